@@ -1,0 +1,61 @@
+// The choice between straight-line code for the orders 3 to 6 and loops, made once per call.
+#pragma once
+
+#include "core/views.h"
+
+namespace vokm {
+
+/// Runs f(arguments...) as one function with everything that it calls inlined, so that no
+/// algorithm needs inlining hints. Pass operands as arguments and capture nothing by reference: a
+/// store to the caller's memory might change whatever lies behind a reference, and would force it
+/// to be loaded again.
+[[gnu::noinline, gnu::flatten]] auto flattened(auto f, auto... arguments) {
+  return f(arguments...);
+}
+
+/// The value of all the run-time sizes of the views among the arguments, or 0 if they differ.
+int commonOrder(const auto&... arguments) {
+  int order = 0;
+  bool common = true;
+  const auto note = [&]<Size S>(S size) {
+    if constexpr (!FixedSize<S>) {
+      common = common && (order == 0 || order == size);
+      order = size;
+    }
+  };
+  const auto visit = [&]<class A>(const A& argument) {
+    if constexpr (Placed<A>) note(argument.rows), note(argument.cols);
+  };
+  (visit(arguments), ...);
+  return common ? order : 0;
+}
+
+/// A view with n for each of its run-time sizes. Any other argument stays as it is.
+template <class A>
+auto ofOrder(FixedSize auto n, A argument) {
+  if constexpr (Placed<A>) {
+    const auto fix = [&]<Size S>(S) { return std::conditional_t<FixedSize<S>, S, decltype(n)>{}; };
+    return A::with(argument.place, fix(argument.rows), fix(argument.cols));
+  } else {
+    return argument;
+  }
+}
+
+/// Runs f(arguments...), `flattened`. When every matrix among the arguments is N x N and every
+/// vector has N elements, for one N from 3 to 6, f receives them `Unrolled`.
+auto withOrder(auto f, auto... arguments) {
+  switch (commonOrder(arguments...)) {
+    case 3:
+      return flattened(f, ofOrder(fixed<3>, arguments)...);
+    case 4:
+      return flattened(f, ofOrder(fixed<4>, arguments)...);
+    case 5:
+      return flattened(f, ofOrder(fixed<5>, arguments)...);
+    case 6:
+      return flattened(f, ofOrder(fixed<6>, arguments)...);
+    default:
+      return flattened(f, arguments...);
+  }
+}
+
+}  // namespace vokm
