@@ -1,0 +1,124 @@
+// Packed SSE and SSE2 arithmetic. Each lane of a pack rounds like the scalar operation, so a
+// formula gives the same bits on packs as on scalars, and a scalar may stand for a pack full of it.
+#pragma once
+
+#include <emmintrin.h>
+
+#include "core/arithmetic.h"
+#include "core/views.h"
+
+namespace vokm {
+
+using FloatPack [[gnu::vector_size(16)]] = float;
+using DoublePack [[gnu::vector_size(16)]] = double;
+
+template <Real Lane>
+using Pack = std::conditional_t<std::same_as<Lane, float>, FloatPack, DoublePack>;
+
+template <Real Lane>
+inline constexpr Fixed<16 / sizeof(Lane)> lanes{};
+
+inline FloatPack sqrt(FloatPack x) { return _mm_sqrt_ps(x); }
+inline DoublePack sqrt(DoublePack x) { return _mm_sqrt_pd(x); }
+
+/// The pack of lane(0), ..., lane(Width - 1); a scalar if Width is 1. Spare lanes repeat the used
+/// ones, so that they raise no exception of their own.
+template <Real Lane, int Width>
+auto gather(Fixed<Width>, auto lane) {
+  const auto get = [&](int i) { return Lane(lane(i % Width)); };
+  if constexpr (Width == 1) {
+    return get(0);
+  } else if constexpr (lanes<Lane> == 2) {
+    return DoublePack{get(0), get(1)};
+  } else {
+    return FloatPack{get(0), get(1), get(2), get(3)};
+  }
+}
+
+/// Lane i of a pack, or the scalar that stands for it.
+auto laneOf(auto pack, int i) {
+  if constexpr (Real<decltype(pack)>) {
+    return pack;
+  } else {
+    return pack[i];
+  }
+}
+
+/// The `width` elements of row r from column c on, widened to Lane. No other byte is read.
+template <Real Lane, Operand V, int Width>
+auto loadPack(const V& v, int r, int c, Fixed<Width> width) {
+  if constexpr (!V::hasContiguousRows || Width == 1) {
+    return gather<Lane>(width, [&](int i) { return v.load(r, c + i); });
+  } else if constexpr (Width == lanes<ElementOf<V>>) {
+    return loadFrom<Pack<Lane>>(v.address(r, c));
+  } else {
+    const auto twoFloats = __m128(_mm_loadu_si64(v.address(r, c)));
+    if constexpr (std::same_as<Lane, double>) {
+      return DoublePack(_mm_cvtps_pd(twoFloats));
+    } else {
+      return FloatPack(_mm_movelh_ps(twoFloats, twoFloats));
+    }
+  }
+}
+
+/// Rounds the first `width` lanes to the element type and stores them in row r from column c on.
+template <Matrix V, int Width, class P>
+void storePack(V&& v, int r, int c, Fixed<Width> width, P pack) {
+  using T = ElementOf<V>;
+  if constexpr (std::same_as<P, DoublePack> && std::same_as<T, float>) {
+    storePack(v, r, c, width, FloatPack(_mm_cvtpd_ps(pack)));
+  } else if constexpr (!std::remove_cvref_t<V>::hasContiguousRows || Width == 1) {
+    forEach(width, [&](int i) { v.store(r, c + i, narrow<T>(laneOf(pack, i))); });
+  } else if constexpr (Width == lanes<T>) {
+    storeAt<Pack<T>>(v.address(r, c), pack);
+  } else {
+    _mm_storeu_si64(v.address(r, c), __m128i(pack));
+  }
+}
+
+/// Covers 0, ..., n - 1 in ascending order with calls f(first, width), each `Fixed` width as great
+/// as fits: a full pack of Lane, then 2, then 1.
+template <Real Lane, Size N>
+void forEachPack(N n, auto f) {
+  constexpr int full = lanes<Lane>;
+  if constexpr (FixedSize<N>) {
+    constexpr int rest = N::value % full;
+    forEach(fixed<N::value / full>, [&](int i) { f(i * full, fixed<full>); });
+    if constexpr (rest >= 2) f(n - rest, fixed<2>);
+    if constexpr (rest % 2 == 1) f(n - 1, fixed<1>);
+  } else {
+    const int rest = n % full;
+    forEach(n / full, [&](int i) { f(i * full, fixed<full>); });
+    if constexpr (full > 2) {
+      if (rest >= 2) f(n - rest, fixed<2>);
+    }
+    if (rest % 2 == 1) f(n - 1, fixed<1>);
+  }
+}
+
+/// Objects `first`, `first` + 1, ... of an array side by side, one to a lane. An algorithm without
+/// branches computes them all at once through this view.
+template <Real Lane, Matrix V>
+struct Abreast {
+  using Element = Pack<Lane>;
+
+  V array;
+  int first;
+  std::remove_const_t<decltype(V::rows)> rows = array.rows;
+  std::remove_const_t<decltype(V::cols)> cols = array.cols;
+
+  Element load(int r, int c) const {
+    return gather<Lane>(lanes<Lane>, [&](int i) { return array[first + i].load(r, c); });
+  }
+  void store(int r, int c, Element pack) const {
+    forEach(lanes<Lane>,
+            [&](int i) { array[first + i].store(r, c, narrow<ElementOf<V>>(pack[i])); });
+  }
+};
+
+template <Real Lane, Matrix V>
+Abreast<Lane, V> abreast(const V& array, int first) {
+  return {array, first};
+}
+
+}  // namespace vokm
