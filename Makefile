@@ -1,0 +1,54 @@
+# A thin front to the CMake presets. Each target installs the Debian packages that it lacks.
+#
+#   make            both libraries, then the example
+#   make test       all tests: test-native, test-sanitized, test-dll and test-package
+#   make bench      the race against Eigen (BENCH_FLAGS go to Google Benchmark)
+#   make header     include/vokm.h, from the tables in api/
+#   make format     reformats the sources; check-format only checks them
+#
+# VOKM_TABLES='movement;eigen' in the environment builds only those tables of api/, for quick turns.
+
+SUITES := test-native test-sanitized test-dll
+SOURCES = $(shell find src tests bench examples -name '*.h' -o -name '*.c' -o -name '*.cpp')
+
+# $(call build,PRESET,OPTIONS,TARGETS)
+build = cmake --preset $1 --log-level=WARNING $2 >/dev/null && cmake --build build/$1 --target $3
+
+.PHONY: all native win32 test $(SUITES) test-package bench header format check-format clean \
+        build-packages develop-packages
+.NOTPARALLEL:
+
+all: native win32
+	build/native/examples/transform_points
+
+native win32: build-packages
+	$(call build,$@,,vokm transform_points)
+
+test: $(SUITES) test-package
+
+test-dll: win32
+$(SUITES): test-%: develop-packages
+	$(call build,$*,-DVOKM_TESTS=ON,vokm_tests)
+	ctest --test-dir build/$* --output-on-failure --parallel $$(nproc)
+
+test-package: native win32
+	tests/package_test.sh
+
+bench: develop-packages
+	$(call build,native,-DVOKM_BENCH=ON,vokm_bench)
+	build/native/bench/vokm_bench $(BENCH_FLAGS)
+
+header: build-packages
+	python3 tools/generate.py header
+
+format: develop-packages
+	@clang-format -i $(SOURCES)
+
+check-format: develop-packages
+	@clang-format --dry-run --Werror $(SOURCES)
+
+clean:
+	rm -rf build
+
+build-packages develop-packages: %-packages:
+	@tools/install-packages $*

@@ -1,0 +1,46 @@
+# The library, as a DLL or a native shared object, and its installed package.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+add_library(vokm SHARED src/core/version.cpp ${VOKM_ENTRY_POINTS})
+add_library(vokm::vokm ALIAS vokm)
+target_include_directories(vokm
+  PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+  PRIVATE src)
+
+# The library calls nothing outside itself, so no loop may become a call of memset or memcpy.
+set(self_contained -fno-exceptions -fno-rtti -fno-stack-protector
+                   -fno-tree-loop-distribute-patterns -minline-all-stringops)
+
+if(WIN32)
+  enable_language(RC)
+  target_sources(vokm PRIVATE src/windows/entry.cpp src/windows/version.rc
+                              ${VOKM_GENERATED}/vokm.def)
+  set_target_properties(vokm PROPERTIES PREFIX "" RUNTIME_OUTPUT_NAME vokmz3-5.1)
+  # Callers align the stack to 4 bytes only; a function that needs more aligns its own frame.
+  target_compile_options(vokm PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:${self_contained};-mpreferred-stack-boundary=2>"
+    $<$<COMPILE_LANGUAGE:CXX>:-fno-asynchronous-unwind-tables>)
+  target_link_options(vokm PRIVATE -nostartfiles -static -s
+                      LINKER:--entry=_dllEntry@12,--kill-at,--no-insert-timestamp)
+  # Programs refer to name@bytes while the DLL exports plain names. dlltool maps one to the other.
+  add_custom_command(TARGET vokm POST_BUILD
+    COMMAND ${CMAKE_DLLTOOL} --kill-at --input-def ${VOKM_GENERATED}/vokm.def
+            --output-lib $<TARGET_LINKER_FILE:vokm>)
+else()
+  set(version_script ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+  set_target_properties(vokm PROPERTIES VISIBILITY_INLINES_HIDDEN ON LINK_DEPENDS ${version_script})
+  target_compile_options(vokm PRIVATE ${self_contained} -fno-semantic-interposition)
+  target_link_options(vokm PRIVATE LINKER:--version-script=${version_script})
+  if(NOT VOKM_SANITIZE)
+    target_link_options(vokm PRIVATE -nostdlib LINKER:-z,defs,-z,relro)
+  endif()
+endif()
+
+set(package_directory ${CMAKE_INSTALL_LIBDIR}/cmake/vokm)
+write_basic_package_version_file(vokmConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(TARGETS vokm EXPORT vokm)
+install(EXPORT vokm FILE vokmConfig.cmake NAMESPACE vokm:: DESTINATION ${package_directory})
+install(FILES ${PROJECT_BINARY_DIR}/vokmConfigVersion.cmake DESTINATION ${package_directory})
+install(FILES include/vokm.h TYPE INCLUDE)

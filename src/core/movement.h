@@ -1,0 +1,86 @@
+// Copy, Extract, Transpose and LoadIdentity. Elements move as integers, one at a time, so every bit
+// arrives (a signalling NaN stays one) and overlapping operands behave as the stated order says.
+#pragma once
+
+#include <cstdint>
+
+#include "core/objects.h"
+#include "core/views.h"
+
+namespace vokm {
+
+void moveElement(const Placed auto& src, const Placed auto& dst, int r, int c) {
+  using Bits = std::conditional_t<sizeof(ElementOf<decltype(dst)>) == 4, uint32_t, uint64_t>;
+  storeAt(dst.address(r, c), loadFrom<Bits>(src.address(r, c)));
+}
+
+/// dst = src, row by row.
+struct Move {
+  void operator()(Placed auto src, Placed auto dst) const {
+    forEach(dst.rows, dst.cols, [&](int r, int c) { moveElement(src, dst, r, c); });
+  }
+};
+
+/// Element 0 of every object, then element 1 of every object, and so on.
+struct MoveElementMajor {
+  static VokResult run(int count, Placed auto src, Placed auto dst) {
+    forEach(dst.rows, dst.cols, [&](int r, int c) {
+      forEach(count, [&](int k) { moveElement(src[k], dst[k], r, c); });
+    });
+    return vokOk;
+  }
+};
+
+/// Which operand a transposition goes through row by row. It shows where elements coincide.
+enum class RowsOf { destination, source };
+
+/// dst = src transposed. The orders 3 to 6 always follow the rows of the destination.
+template <RowsOf Loops>
+struct MoveTransposed {
+  template <Placed Src>
+  void operator()(Src src, Placed auto dst) const {
+    if constexpr (Unrolled<Src> || Loops == RowsOf::destination) {
+      Move{}(transposed(src), dst);
+    } else {
+      Move{}(src, transposed(dst));
+    }
+  }
+};
+
+/// Zeroes each row and then sets its diagonal element; the order shows where rows overlap.
+struct WriteIdentity {
+  void operator()(Placed auto dst) const {
+    using T = ElementOf<decltype(dst)>;
+    forEach(dst.rows, [&](int r) {
+      forEach(dst.cols, [&](int c) { dst.store(r, c, T{0}); });
+      if (r < dst.cols) dst.store(r, r, T{1});
+    });
+  }
+};
+
+using MoveObjectMajor = EachObjectLooped<Move>;
+using LoadIdentity = EachObjectLooped<WriteIdentity>;
+
+template <RowsOf Loops>
+using Transpose = EachObject<MoveTransposed<Loops>>;
+
+// clang-format off
+using TransposeFast_32f           = Transpose<RowsOf::destination>;
+using TransposeFast_64f           = Transpose<RowsOf::destination>;
+using TransposeGeneral_32f        = Transpose<RowsOf::destination>;
+using TransposeGeneral_64f        = Transpose<RowsOf::destination>;
+using TransposeP_32f              = Transpose<RowsOf::source>;
+using TransposeP_64f              = Transpose<RowsOf::source>;
+using TransposeMatArrFast_32f     = Transpose<RowsOf::destination>;
+using TransposeMatArrFast_64f     = Transpose<RowsOf::destination>;
+using TransposeMatArrGeneral_32f  = Transpose<RowsOf::destination>;
+using TransposeMatArrGeneral_64f  = Transpose<RowsOf::destination>;
+using TransposeMatArrP_32f        = Transpose<RowsOf::source>;
+using TransposeMatArrP_64f        = Transpose<RowsOf::source>;
+using TransposeMatArrLFast_32f    = Transpose<RowsOf::destination>;
+using TransposeMatArrLFast_64f    = Transpose<RowsOf::destination>;
+using TransposeMatArrLGeneral_32f = Transpose<RowsOf::destination>;
+using TransposeMatArrLGeneral_64f = Transpose<RowsOf::destination>;
+// clang-format on
+
+}  // namespace vokm
