@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/faults.h"
+#include "support/model.h"
+
+namespace vokm::test {
+namespace {
+
+const bool copy = addModel({"(Copy|Extract)_.*", [](const Call& call, int k) {
+                              EXPECT_EQ(call.read("dst", k), call.read("src", k));
+                            }});
+
+const bool transpose = addModel({"Transpose_.*", [](const Call& call, int k) {
+                                   EXPECT_EQ(call.read("dst", k), call.read("src", k).transposed());
+                                 }});
+
+const bool identity = addModel(
+    {"LoadIdentity_.*", [](const Call& call, int k) {
+       EXPECT_EQ(call.read("dst", k), Dense::identity(call.size("height"), call.size("width")));
+     }});
+
+TEST(Movement, OrdersOfChecks) {
+  const std::pair<const char*, const char*> orders[] = {
+      {"Copy_(ma_.*|va_64f_..|va_32f_(P.|.[SL]))",
+       "nulls sizes count innerStrides shifts objStrides"},
+      {"Copy_va_32f_[SL]P", "nulls sizes count shifts strides"},
+      {"Extract_(.a_.*|._..f|v_32f_P|t_64f_P)", "nulls sizes count shifts strides"},
+      {"Extract_(v_64f|m_..f|t_32f)_P", "sizes nulls shifts"},
+      {"LoadIdentity_ma_32f", "nulls count sizes strides"},
+      {"LoadIdentity_ma_(64f|..f_L)", "nulls sizes count strides shifts"},
+      {"LoadIdentity_ma_32f_P", "nulls sizes shifts count strides"},
+      {"LoadIdentity_ma_64f_P", "nulls sizes elementPointers count shifts strides"},
+      {"Transpose_m_.*", "nulls sizes strides shifts"},
+      {"Transpose_ma_.*", "nulls count sizes elementPointers strides shifts"}};
+  for (const auto& [pattern, order] : orders) expectOrderOfChecks(pattern, order);
+}
+
+TEST(Movement, OnlyCopyAndLoadIdentityIgnoreTheObjStrideOfOneObject) {
+  for (const std::string& name : exportsMatching("(Copy|Extract|LoadIdentity|Transpose)_.*")) {
+    for (const char* stride : {"srcObjStride", "dstObjStride"}) {
+      Call call(name, Sizes(3).with("count", 1));
+      if (!call.info.has(stride)) continue;
+      call.argument(stride) = -6;
+      EXPECT_EQ(call.run(), matches(name, "(Copy|Load).*") ? vokOk : vokErrStride) << name;
+    }
+  }
+}
+
+TEST(Movement, SignallingNaNsAndSubnormalsArriveUnchanged) {
+  const uint64_t singles[] = {0x7FA00001, 0x80000001};
+  const uint64_t doubles[] = {0x7FF4000000000001, 0x8000000000000001};
+  for (const std::string& name : exportsMatching("(Copy|Extract|Transpose)_.*")) {
+    const int size = exportNamed(name).elementSize();
+    for (const int order : {2, 4}) {
+      for (const uint64_t bits : size == 4 ? singles : doubles) {
+        Call call(name, order);
+        std::memcpy(call.address("src", 0, 0, 0), &bits, size);
+        call.run({.flushToZero = true});
+        EXPECT_EQ(std::memcmp(call.address("dst", 0, 0, 0), &bits, size), 0) << name;
+      }
+    }
+  }
+}
+
+TEST(Movement, OverlappingCopyRunsForwardOneElementAtATime) {
+  std::vector<float> x = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  callExport("vokmCopy_va_32f_SS", {&x[0], 0, 4, &x[1], 0, 4, 9, 1});
+  EXPECT_EQ(x, std::vector<float>(10, 1));
+}
+
+TEST(Movement, ExtractByElementPointersIsElementMajorUnlessTransposed) {
+  const std::pair<const char*, std::vector<double>> cases[] = {
+      {"vokmExtract_va_64f_P", {1, 1, 1, 3, 3}},
+      {"vokmExtract_ma_64f_P", {1, 1, 1, 3, 3}},
+      {"vokmExtract_ta_64f_P", {1, 1, 1, 1, 1}}};
+  for (const auto& [name, expected] : cases) {
+    std::vector<double> x = {1, 2, 3, 4, 5};
+    const double* table[] = {&x[0], &x[1]};
+    std::vector<Argument> arguments = {table, 0, 16, &x[1], 2, 2};
+    if (exportNamed(name).has("height")) arguments.insert(arguments.end() - 1, 1);
+    callExport(name, arguments);
+    EXPECT_EQ(x, expected) << name;
+  }
+}
+
+TEST(Movement, TransposeByElementPointersFollowsTheSourceExceptAtOrders3To6) {
+  for (const std::string& name : exportsMatching("Transpose_.*_P")) {
+    for (const int order : {2, 3, 6, 7}) {
+      // dst(0, 1) and dst(1, 0) are one element, which keeps the later move.
+      Call call(name, order);
+      call.table("dst")[1] = call.table("dst")[order];
+      call.run();
+      const Dense src = call.read("src");
+      EXPECT_EQ(call.read("dst")(0, 1), order == 3 || order == 6 ? src(0, 1) : src(1, 0)) << name;
+    }
+  }
+}
+
+TEST(Movement, IdentityZeroesARowBeforeItSetsTheDiagonal) {
+  float x = 7;
+  float* table[] = {&x, &x};
+  callExport("vokmLoadIdentity_ma_32f_P", {table, 0, 0, 2, 1, 1});
+  EXPECT_EQ(x, 1);
+}
+
+TEST(Version, IsOneConstantRecord) {
+  const auto query =
+      reinterpret_cast<decltype(&vokmGetLibVersion)>(findSymbol("vokmGetLibVersion"));
+  const VokVersionRecord& v = *query();
+  EXPECT_EQ(&v, query());
+  EXPECT_EQ((std::array{v.versionMajor, v.versionMinor, v.buildMajor, v.buildNumber}),
+            (std::array{5, 1, 80, 151}));
+  EXPECT_EQ(std::memcmp(v.cpuCode, "z3\0", 4), 0);
+  EXPECT_STREQ(v.fileName, "vokmz3-5.1.dll");
+  EXPECT_STREQ(v.versionText, "v5.1");
+  EXPECT_STREQ(v.buildDate, "Mar  7 2006");
+}
+
+}  // namespace
+}  // namespace vokm::test
