@@ -1,0 +1,167 @@
+// The map behind every operation that works element by element:
+//
+//   dst(r, c) = formula(sources(r, c)...)
+//
+// A *formula* is a function object that suits scalars and packs alike. A *path* applies one to all
+// the objects of a call with `map(count, formula, dst, sources...)`, and decides which unit rounds
+// each element. Every path takes the objects in ascending order and reads the sources of an element
+// before it stores that element, so `dst` may lie on a source position for position.
+#pragma once
+
+#include "core/objects.h"
+#include "core/packs.h"
+#include "core/runs.h"
+
+namespace vokm::inline elementwise {
+
+/// The base of the formulas that are one addition or subtraction and nothing else.
+struct OneSum {};
+
+struct Plus : OneSum {
+  auto operator()(auto a, auto b) const { return a + b; }
+};
+
+struct Times {
+  auto operator()(auto a, auto b) const { return a * b; }
+};
+
+/// The formula in the arithmetic of Work, rounded to T at the end.
+template <Real T, class Work>
+auto evaluatedIn(auto formula) {
+  return [=](auto... elements) { return narrow<T>(formula(Work(elements)...)); };
+}
+
+/// Row by row, each element stored before the next is read.
+template <class Work, Placed Dst>
+VokResult mapElements(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
+  const auto element = evaluatedIn<ElementOf<Dst>, Work>(formula);
+  const auto object = [=](Placed auto out, const Operand auto&... in) {
+    forEach(out.rows, out.cols, [&](int r, int c) { out.store(r, c, element(in.load(r, c)...)); });
+  };
+  return forEachObject(count, object, dst, sources...);
+}
+
+/// Row by row, in packs of Lane.
+template <Real Lane>
+VokResult mapPacks(Size auto count, auto formula, Placed auto dst, const Operand auto&... sources) {
+  const auto object = [=](Placed auto out, const Operand auto&... in) {
+    forEach(out.rows, [&](int r) {
+      forEachPack<Lane>(out.cols, [&](int c, auto width) {
+        storePack(out, r, c, width, formula(loadPack<Lane>(in, r, c, width)...));
+      });
+    });
+  };
+  return forEachObject(count, object, dst, sources...);
+}
+
+/// The path on which SSE rounds every operation to the element type.
+struct OnSse {
+  template <Real T>
+  using Work = T;
+
+  template <Placed Dst>
+  static VokResult map(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
+    if constexpr (Dst::hasContiguousRows) {
+      return mapPacks<ElementOf<Dst>>(count, formula, dst, sources...);
+    } else {
+      return mapElements<ElementOf<Dst>>(count, formula, dst, sources...);
+    }
+  }
+};
+
+/// The path with the bits of the x87 unit, rounded to the element type at the store. A contiguous
+/// array goes in packs instead whenever `sseMatchesX87` promises the same bits.
+struct OnX87 {
+  template <Real T>
+  using Work = X87;
+
+  template <class Formula, Placed Dst, Operand... Sources>
+  static VokResult map(Size auto count, Formula formula, Dst dst, const Sources&... sources) {
+    constexpr bool isOneSum = std::derived_from<Formula, OneSum>;
+    constexpr bool packsCanMatch =
+        (isOneSum || std::same_as<ElementOf<Dst>, float>)&&(Real<ElementOf<Sources>> && ...);
+    if constexpr (Dst::isArray && Dst::hasContiguousRows && packsCanMatch) {
+      using Lane = std::conditional_t<isOneSum, ElementOf<Dst>, double>;
+      if (sseMatchesX87()) return mapPacks<Lane>(count, formula, dst, sources...);
+      // Unrolling each row, and not the whole matrix, keeps this second copy small.
+      const auto loopedRows = Dst::with(dst.place, int{dst.rows}, dst.cols);
+      return mapElements<X87>(count, formula, loopedRows, sources...);
+    } else {
+      return mapElements<X87>(count, formula, dst, sources...);
+    }
+  }
+};
+
+/// `OnSse` or `OnX87`: a path that keeps to one kind of arithmetic.
+template <class Path>
+concept Unit = requires {
+  typename Path::template Work<float>;
+};
+
+/// The arithmetic in which a unit computes the elements of V.
+template <Unit U, Operand V>
+using WorkOf = typename U::template Work<ElementOf<V>>;
+
+/// The path of contiguous vectors whose aligned blocks go in SSE packs, and the other elements one
+/// at a time on the unit `Rest`. A `dst` that overlaps a source in any way has no blocks.
+template <Unit Rest>
+struct InBlocks {
+  template <Placed Dst>
+  static VokResult map(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
+    const auto element = evaluatedIn<ElementOf<Dst>, WorkOf<Rest, Dst>>(formula);
+    const auto object = [=](Placed auto out, const Operand auto&... in) {
+      mapRun(out, element, formula, in...);
+    };
+    return forEachObject(count, object, dst, sources...);
+  }
+};
+
+/// The path that forms a whole object before it stores any of it, so that `dst` may lie on that
+/// object's sources in any arrangement.
+template <Unit U>
+struct StoringLast {
+  template <Unrolled Dst>
+  static VokResult map(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
+    const auto element = evaluatedIn<ElementOf<Dst>, WorkOf<U, Dst>>(formula);
+    const auto object = [=](Placed auto out, const Operand auto&... in) {
+      assign(out,
+             tabulate(out.rows, out.cols, [&](int r, int c) { return element(in.load(r, c)...); }));
+    };
+    return forEachObject(count, object, dst, sources...);
+  }
+};
+
+/// The kernel that takes the path `Small` at the orders and lengths 3 to 6, and `Other` at every
+/// other size. At 3 to 6 a single source beside an array is read once, before the first object; at
+/// other sizes it is read again for each.
+template <class Formula, class Small, class Other>
+struct Elementwise {
+  /// The operands are the formula's, and then `dst`.
+  static VokResult run(Size auto count, Operand auto... operands) {
+    return rotateAndRun<sizeof...(operands) - 1>(count, operands...);
+  }
+
+  template <Placed Dst>
+  VokResult operator()(Size auto count, Dst dst, Operand auto... sources) const {
+    if constexpr (!Unrolled<Dst>) {
+      return Other::map(count, Formula{}, dst, sources...);
+    } else if constexpr (Dst::isArray) {
+      return Small::map(count, Formula{}, dst, holdIfSingle(sources)...);
+    } else {
+      return Small::map(count, Formula{}, dst, sources...);
+    }
+  }
+
+ private:
+  /// Moves that many sources from the front to the back, which brings `dst` to the front.
+  template <int Sources>
+  static VokResult rotateAndRun(Size auto count, Operand auto first, Operand auto... rest) {
+    if constexpr (Sources > 0) {
+      return rotateAndRun<Sources - 1>(count, rest..., first);
+    } else {
+      return withOrder(Elementwise{}, count, first, rest...);
+    }
+  }
+};
+
+}  // namespace vokm::inline elementwise
