@@ -74,6 +74,788 @@ typedef struct VokVersionRecord {
 /// Returns the library's constant version record, the same pointer on every call.
 const VokVersionRecord* VOKM_CALL vokmGetLibVersion(void);
 
+/// Adds a vector to a vector: dst = src1 + src2. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmAdd_vv_32f(
+    const float* src1, int src1ElemStride, const float* src2, int src2ElemStride, float* dst,
+    int dstElemStride, int len);
+
+/// Adds a vector to a vector: dst = src1 + src2. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vv_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int len);
+
+/// Adds a vector to a vector: dst = src1 + src2. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmAdd_vv_64f(
+    const double* src1, int src1ElemStride, const double* src2, int src2ElemStride, double* dst,
+    int dstElemStride, int len);
+
+/// Adds a vector to a vector: dst = src1 + src2. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vv_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int len);
+
+/// Adds a vector to each vector of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmAdd_vav_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, const float* src2,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Adds a vector to each vector of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vav_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int len, int count);
+
+/// Adds a vector to each vector of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmAdd_vav_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, const float* src2,
+    int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Adds a vector to each vector of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmAdd_vav_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, const double* src2,
+    int src2ElemStride, double* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Adds a vector to each vector of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vav_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int len, int count);
+
+/// Adds a vector to each vector of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmAdd_vav_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, const double* src2,
+    int src2ElemStride, double* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Adds two arrays of vectors: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmAdd_vava_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Adds two arrays of vectors: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int len,
+    int count);
+
+/// Adds two arrays of vectors: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmAdd_vava_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, const float* const* src2,
+    int src2Shift, int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int len,
+    int count);
+
+/// Adds two arrays of vectors: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmAdd_vava_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, const double* src2,
+    int src2ObjStride, int src2ElemStride, double* dst, int dstObjStride, int dstElemStride,
+    int len, int count);
+
+/// Adds two arrays of vectors: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int len,
+    int count);
+
+/// Adds two arrays of vectors: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmAdd_vava_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, const double* const* src2,
+    int src2Shift, int src2ElemStride, double* const* dst, int dstShift, int dstElemStride,
+    int len, int count);
+
+/// Adds a constant to a vector: dst = src + val. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmAdd_vc_32f(
+    const float* src, int srcElemStride, float val, float* dst, int dstElemStride, int len);
+
+/// Adds a constant to a vector: dst = src + val. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vc_32f_P(
+    const float* const* src, int srcShift, float val, float* const* dst, int dstShift, int len);
+
+/// Adds a constant to a vector: dst = src + val. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmAdd_vc_64f(
+    const double* src, int srcElemStride, double val, double* dst, int dstElemStride, int len);
+
+/// Adds a constant to a vector: dst = src + val. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vc_64f_P(
+    const double* const* src, int srcShift, double val, double* const* dst, int dstShift, int len);
+
+/// Adds a constant to each vector of an array: dst[k] = src[k] + val. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmAdd_vac_32f(
+    const float* src, int srcObjStride, int srcElemStride, float val, float* dst, int dstObjStride,
+    int dstElemStride, int len, int count);
+
+/// Adds a constant to each vector of an array: dst[k] = src[k] + val. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vac_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float val, float* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Adds a constant to each vector of an array: dst[k] = src[k] + val. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmAdd_vac_32f_L(
+    const float* const* src, int srcShift, int srcElemStride, float val, float* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Adds a constant to each vector of an array: dst[k] = src[k] + val. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmAdd_vac_64f(
+    const double* src, int srcObjStride, int srcElemStride, double val, double* dst,
+    int dstObjStride, int dstElemStride, int len, int count);
+
+/// Adds a constant to each vector of an array: dst[k] = src[k] + val. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmAdd_vac_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double val, double* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Adds a constant to each vector of an array: dst[k] = src[k] + val. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmAdd_vac_64f_L(
+    const double* const* src, int srcShift, int srcElemStride, double val, double* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Adds a matrix to a matrix: dst = src1 + src2. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src1: matrix of height x width
+/// - src2: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmAdd_mm_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2RowStride,
+    int src2ElemStride, float* dst, int dstRowStride, int dstElemStride, int width, int height);
+
+/// Adds a matrix to a matrix: dst = src1 + src2. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_mm_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int width, int height);
+
+/// Adds a matrix to a matrix: dst = src1 + src2. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src1: matrix of height x width
+/// - src2: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmAdd_mm_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2RowStride, int src2ElemStride, double* dst, int dstRowStride, int dstElemStride,
+    int width, int height);
+
+/// Adds a matrix to a matrix: dst = src1 + src2. dst may lie, position for position, on a source
+/// with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_mm_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int width, int height);
+
+/// Adds a matrix to a transposed matrix: dst = src1^T + src2. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmAdd_tm_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2RowStride,
+    int src2ElemStride, float* dst, int dstRowStride, int dstElemStride, int width, int height);
+
+/// Adds a matrix to a transposed matrix: dst = src1^T + src2. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tm_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int width, int height);
+
+/// Adds a matrix to a transposed matrix: dst = src1^T + src2. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmAdd_tm_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2RowStride, int src2ElemStride, double* dst, int dstRowStride, int dstElemStride,
+    int width, int height);
+
+/// Adds a matrix to a transposed matrix: dst = src1^T + src2. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tm_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int width, int height);
+
+/// Adds a transposed matrix to a transposed matrix: dst = src1^T + src2^T. By element pointers at
+/// the orders 3 to 6, dst may be the table of a transposed source. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmAdd_tt_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2RowStride,
+    int src2ElemStride, float* dst, int dstRowStride, int dstElemStride, int width, int height);
+
+/// Adds a transposed matrix to a transposed matrix: dst = src1^T + src2^T. By element pointers at
+/// the orders 3 to 6, dst may be the table of a transposed source. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tt_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int width, int height);
+
+/// Adds a transposed matrix to a transposed matrix: dst = src1^T + src2^T. By element pointers at
+/// the orders 3 to 6, dst may be the table of a transposed source. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmAdd_tt_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2RowStride, int src2ElemStride, double* dst, int dstRowStride, int dstElemStride,
+    int width, int height);
+
+/// Adds a transposed matrix to a transposed matrix: dst = src1^T + src2^T. By element pointers at
+/// the orders 3 to 6, dst may be the table of a transposed source. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tt_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int width, int height);
+
+/// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_mam_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: matrix of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_mam_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_mam_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* src2, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_mam_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: matrix of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_mam_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
+/// position, on a source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_mam_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_tam_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Adds a matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: matrix of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tam_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Adds a matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_tam_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* src2, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_tam_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: matrix of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tam_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Adds a matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_tam_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a transposed matrix to each matrix of an array: dst[k] = src1[k] + src2^T. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_mat_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Adds a transposed matrix to each matrix of an array: dst[k] = src1[k] + src2^T. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_mat_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Adds a transposed matrix to each matrix of an array: dst[k] = src1[k] + src2^T. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_mat_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* src2, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a transposed matrix to each matrix of an array: dst[k] = src1[k] + src2^T. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_mat_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a transposed matrix to each matrix of an array: dst[k] = src1[k] + src2^T. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_mat_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Adds a transposed matrix to each matrix of an array: dst[k] = src1[k] + src2^T. dst may lie,
+/// position for position, on a source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_mat_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a transposed matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2^T. dst
+/// may lie, position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_tat_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Adds a transposed matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2^T. dst
+/// may lie, position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tat_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Adds a transposed matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2^T. dst
+/// may lie, position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_tat_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* src2, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a transposed matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2^T. dst
+/// may lie, position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_tat_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds a transposed matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2^T. dst
+/// may lie, position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tat_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Adds a transposed matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2^T. dst
+/// may lie, position for position, on a source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_tat_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on
+/// a source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_mama_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, float* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on
+/// a source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_mama_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width,
+    int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on
+/// a source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_mama_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on
+/// a source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_mama_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on
+/// a source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_mama_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on
+/// a source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_mama_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_tama_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, float* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tama_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width,
+    int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_tama_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_tama_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tama_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_tama_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]^T. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_tata_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, float* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]^T. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tata_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width,
+    int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]^T. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_tata_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]^T. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmAdd_tata_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]^T. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmAdd_tata_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int width, int height, int count);
+
+/// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]^T. By element pointers at the orders 3
+/// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
+/// source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmAdd_tata_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
 /// - src: `count` vectors of len
@@ -592,6 +1374,1237 @@ VokResult VOKM_CALL vokmLoadIdentity_ma_64f_P(
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmLoadIdentity_ma_64f_L(
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Subtracts a vector from a vector: dst = src1 - src2. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmSub_vv_32f(
+    const float* src1, int src1ElemStride, const float* src2, int src2ElemStride, float* dst,
+    int dstElemStride, int len);
+
+/// Subtracts a vector from a vector: dst = src1 - src2. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmSub_vv_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int len);
+
+/// Subtracts a vector from a vector: dst = src1 - src2. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmSub_vv_64f(
+    const double* src1, int src1ElemStride, const double* src2, int src2ElemStride, double* dst,
+    int dstElemStride, int len);
+
+/// Subtracts a vector from a vector: dst = src1 - src2. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmSub_vv_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int len);
+
+/// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_vav_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, const float* src2,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_vav_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int len, int count);
+
+/// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_vav_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, const float* src2,
+    int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_vav_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, const double* src2,
+    int src2ElemStride, double* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_vav_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int len, int count);
+
+/// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_vav_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, const double* src2,
+    int src2ElemStride, double* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Subtracts each vector of an array from a vector: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: vector of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_vva_32f(
+    const float* src1, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Subtracts each vector of an array from a vector: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_vva_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int len, int count);
+
+/// Subtracts each vector of an array from a vector: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: vector of len
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_vva_32f_L(
+    const float* src1, int src1ElemStride, const float* const* src2, int src2Shift,
+    int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Subtracts each vector of an array from a vector: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: vector of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_vva_64f(
+    const double* src1, int src1ElemStride, const double* src2, int src2ObjStride,
+    int src2ElemStride, double* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Subtracts each vector of an array from a vector: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_vva_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int len, int count);
+
+/// Subtracts each vector of an array from a vector: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: vector of len
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_vva_64f_L(
+    const double* src1, int src1ElemStride, const double* const* src2, int src2Shift,
+    int src2ElemStride, double* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Subtracts two arrays of vectors: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_vava_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Subtracts two arrays of vectors: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_vava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int len,
+    int count);
+
+/// Subtracts two arrays of vectors: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_vava_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, const float* const* src2,
+    int src2Shift, int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int len,
+    int count);
+
+/// Subtracts two arrays of vectors: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_vava_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, const double* src2,
+    int src2ObjStride, int src2ElemStride, double* dst, int dstObjStride, int dstElemStride,
+    int len, int count);
+
+/// Subtracts two arrays of vectors: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_vava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int len,
+    int count);
+
+/// Subtracts two arrays of vectors: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_vava_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, const double* const* src2,
+    int src2Shift, int src2ElemStride, double* const* dst, int dstShift, int dstElemStride,
+    int len, int count);
+
+/// Subtracts a constant from a vector: dst = src - val. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmSub_vc_32f(
+    const float* src, int srcElemStride, float val, float* dst, int dstElemStride, int len);
+
+/// Subtracts a constant from a vector: dst = src - val. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmSub_vc_32f_P(
+    const float* const* src, int srcShift, float val, float* const* dst, int dstShift, int len);
+
+/// Subtracts a constant from a vector: dst = src - val. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmSub_vc_64f(
+    const double* src, int srcElemStride, double val, double* dst, int dstElemStride, int len);
+
+/// Subtracts a constant from a vector: dst = src - val. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmSub_vc_64f_P(
+    const double* const* src, int srcShift, double val, double* const* dst, int dstShift, int len);
+
+/// Subtracts a constant from each vector of an array: dst[k] = src[k] - val. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_vac_32f(
+    const float* src, int srcObjStride, int srcElemStride, float val, float* dst, int dstObjStride,
+    int dstElemStride, int len, int count);
+
+/// Subtracts a constant from each vector of an array: dst[k] = src[k] - val. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_vac_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float val, float* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Subtracts a constant from each vector of an array: dst[k] = src[k] - val. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_vac_32f_L(
+    const float* const* src, int srcShift, int srcElemStride, float val, float* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Subtracts a constant from each vector of an array: dst[k] = src[k] - val. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_vac_64f(
+    const double* src, int srcObjStride, int srcElemStride, double val, double* dst,
+    int dstObjStride, int dstElemStride, int len, int count);
+
+/// Subtracts a constant from each vector of an array: dst[k] = src[k] - val. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_vac_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double val, double* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Subtracts a constant from each vector of an array: dst[k] = src[k] - val. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_vac_64f_L(
+    const double* const* src, int srcShift, int srcElemStride, double val, double* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Subtracts a vector from a constant: dst = val - src. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmSub_cv_32f(
+    const float* src, int srcElemStride, float val, float* dst, int dstElemStride, int len);
+
+/// Subtracts a vector from a constant: dst = val - src. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmSub_cv_32f_P(
+    const float* const* src, int srcShift, float val, float* const* dst, int dstShift, int len);
+
+/// Subtracts a vector from a constant: dst = val - src. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmSub_cv_64f(
+    const double* src, int srcElemStride, double val, double* dst, int dstElemStride, int len);
+
+/// Subtracts a vector from a constant: dst = val - src. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmSub_cv_64f_P(
+    const double* const* src, int srcShift, double val, double* const* dst, int dstShift, int len);
+
+/// Subtracts each vector of an array from a constant: dst[k] = val - src[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_cva_32f(
+    const float* src, int srcObjStride, int srcElemStride, float val, float* dst, int dstObjStride,
+    int dstElemStride, int len, int count);
+
+/// Subtracts each vector of an array from a constant: dst[k] = val - src[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_cva_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float val, float* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Subtracts each vector of an array from a constant: dst[k] = val - src[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_cva_32f_L(
+    const float* const* src, int srcShift, int srcElemStride, float val, float* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Subtracts each vector of an array from a constant: dst[k] = val - src[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSub_cva_64f(
+    const double* src, int srcObjStride, int srcElemStride, double val, double* dst,
+    int dstObjStride, int dstElemStride, int len, int count);
+
+/// Subtracts each vector of an array from a constant: dst[k] = val - src[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSub_cva_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double val, double* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Subtracts each vector of an array from a constant: dst[k] = val - src[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSub_cva_64f_L(
+    const double* const* src, int srcShift, int srcElemStride, double val, double* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Subtracts a matrix from a matrix: dst = src1 - src2. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmSub_mm_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2RowStride,
+    int src2ElemStride, float* dst, int dstRowStride, int dstElemStride, int width, int height);
+
+/// Subtracts a matrix from a matrix: dst = src1 - src2. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mm_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int width, int height);
+
+/// Subtracts a matrix from a matrix: dst = src1 - src2. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmSub_mm_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2RowStride, int src2ElemStride, double* dst, int dstRowStride, int dstElemStride,
+    int width, int height);
+
+/// Subtracts a matrix from a matrix: dst = src1 - src2. dst may be described exactly like an
+/// untransposed source with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mm_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int width, int height);
+
+/// Subtracts a matrix from a transposed matrix: dst = src1^T - src2. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmSub_tm_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2RowStride,
+    int src2ElemStride, float* dst, int dstRowStride, int dstElemStride, int width, int height);
+
+/// Subtracts a matrix from a transposed matrix: dst = src1^T - src2. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tm_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int width, int height);
+
+/// Subtracts a matrix from a transposed matrix: dst = src1^T - src2. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmSub_tm_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2RowStride, int src2ElemStride, double* dst, int dstRowStride, int dstElemStride,
+    int width, int height);
+
+/// Subtracts a matrix from a transposed matrix: dst = src1^T - src2. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tm_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int width, int height);
+
+/// Subtracts a transposed matrix from a matrix: dst = src1 - src2^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: matrix of width x height, used transposed
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmSub_mt_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2RowStride,
+    int src2ElemStride, float* dst, int dstRowStride, int dstElemStride, int width, int height);
+
+/// Subtracts a transposed matrix from a matrix: dst = src1 - src2^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mt_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int width, int height);
+
+/// Subtracts a transposed matrix from a matrix: dst = src1 - src2^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: matrix of width x height, used transposed
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmSub_mt_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2RowStride, int src2ElemStride, double* dst, int dstRowStride, int dstElemStride,
+    int width, int height);
+
+/// Subtracts a transposed matrix from a matrix: dst = src1 - src2^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mt_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int width, int height);
+
+/// Subtracts a transposed matrix from a transposed matrix: dst = src1^T - src2^T. dst may be
+/// described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmSub_tt_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2RowStride,
+    int src2ElemStride, float* dst, int dstRowStride, int dstElemStride, int width, int height);
+
+/// Subtracts a transposed matrix from a transposed matrix: dst = src1^T - src2^T. dst may be
+/// described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tt_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int width, int height);
+
+/// Subtracts a transposed matrix from a transposed matrix: dst = src1^T - src2^T. dst may be
+/// described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmSub_tt_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2RowStride, int src2ElemStride, double* dst, int dstRowStride, int dstElemStride,
+    int width, int height);
+
+/// Subtracts a transposed matrix from a transposed matrix: dst = src1^T - src2^T. dst may be
+/// described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tt_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift, int width, int height);
+
+/// Subtracts a matrix from each matrix of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mam_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Subtracts a matrix from each matrix of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: matrix of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mam_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts a matrix from each matrix of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mam_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* src2, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a matrix from each matrix of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mam_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a matrix from each matrix of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: matrix of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mam_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts a matrix from each matrix of an array: dst[k] = src1[k] - src2. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mam_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a matrix from each transposed matrix of an array: dst[k] = src1[k]^T - src2. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tam_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Subtracts a matrix from each transposed matrix of an array: dst[k] = src1[k]^T - src2. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: matrix of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tam_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts a matrix from each transposed matrix of an array: dst[k] = src1[k]^T - src2. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tam_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* src2, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a matrix from each transposed matrix of an array: dst[k] = src1[k]^T - src2. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tam_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a matrix from each transposed matrix of an array: dst[k] = src1[k]^T - src2. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: matrix of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tam_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts a matrix from each transposed matrix of an array: dst[k] = src1[k]^T - src2. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: matrix of height x width
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tam_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a transposed matrix from each matrix of an array: dst[k] = src1[k] - src2^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mat_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Subtracts a transposed matrix from each matrix of an array: dst[k] = src1[k] - src2^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mat_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts a transposed matrix from each matrix of an array: dst[k] = src1[k] - src2^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mat_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* src2, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a transposed matrix from each matrix of an array: dst[k] = src1[k] - src2^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mat_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a transposed matrix from each matrix of an array: dst[k] = src1[k] - src2^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mat_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts a transposed matrix from each matrix of an array: dst[k] = src1[k] - src2^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mat_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a transposed matrix from each transposed matrix of an array: dst[k] = src1[k]^T -
+/// src2^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tat_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Subtracts a transposed matrix from each transposed matrix of an array: dst[k] = src1[k]^T -
+/// src2^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tat_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts a transposed matrix from each transposed matrix of an array: dst[k] = src1[k]^T -
+/// src2^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tat_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* src2, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a transposed matrix from each transposed matrix of an array: dst[k] = src1[k]^T -
+/// src2^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tat_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts a transposed matrix from each transposed matrix of an array: dst[k] = src1[k]^T -
+/// src2^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: matrix of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tat_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts a transposed matrix from each transposed matrix of an array: dst[k] = src1[k]^T -
+/// src2^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: matrix of width x height, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tat_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each matrix of an array from a matrix: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mma_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Subtracts each matrix of an array from a matrix: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mma_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts each matrix of an array from a matrix: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mma_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* const* src2,
+    int src2Shift, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each matrix of an array from a matrix: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mma_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each matrix of an array from a matrix: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mma_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts each matrix of an array from a matrix: dst[k] = src1 - src2[k]. dst may be described
+/// exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mma_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* const* src2,
+    int src2Shift, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each matrix of an array from a transposed matrix: dst[k] = src1^T - src2[k]. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tma_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Subtracts each matrix of an array from a transposed matrix: dst[k] = src1^T - src2[k]. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tma_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts each matrix of an array from a transposed matrix: dst[k] = src1^T - src2[k]. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tma_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* const* src2,
+    int src2Shift, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each matrix of an array from a transposed matrix: dst[k] = src1^T - src2[k]. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tma_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each matrix of an array from a transposed matrix: dst[k] = src1^T - src2[k]. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tma_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts each matrix of an array from a transposed matrix: dst[k] = src1^T - src2[k]. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tma_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* const* src2,
+    int src2Shift, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each transposed matrix of an array from a matrix: dst[k] = src1 - src2[k]^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mta_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Subtracts each transposed matrix of an array from a matrix: dst[k] = src1 - src2[k]^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mta_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts each transposed matrix of an array from a matrix: dst[k] = src1 - src2[k]^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mta_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* const* src2,
+    int src2Shift, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each transposed matrix of an array from a matrix: dst[k] = src1 - src2[k]^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mta_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each transposed matrix of an array from a matrix: dst[k] = src1 - src2[k]^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mta_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts each transposed matrix of an array from a matrix: dst[k] = src1 - src2[k]^T. dst may
+/// be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of height x width
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mta_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* const* src2,
+    int src2Shift, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each transposed matrix of an array from a transposed matrix: dst[k] = src1^T -
+/// src2[k]^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tta_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2RowStride, int src2ElemStride, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int width, int height, int count);
+
+/// Subtracts each transposed matrix of an array from a transposed matrix: dst[k] = src1^T -
+/// src2[k]^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tta_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts each transposed matrix of an array from a transposed matrix: dst[k] = src1^T -
+/// src2[k]^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tta_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, const float* const* src2,
+    int src2Shift, int src2RowStride, int src2ElemStride, float* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each transposed matrix of an array from a transposed matrix: dst[k] = src1^T -
+/// src2[k]^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tta_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts each transposed matrix of an array from a transposed matrix: dst[k] = src1^T -
+/// src2[k]^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tta_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int width, int height,
+    int count);
+
+/// Subtracts each transposed matrix of an array from a transposed matrix: dst[k] = src1^T -
+/// src2[k]^T. dst may be described exactly like an untransposed source with as many objects.
+/// - src1: matrix of width x height, used transposed
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tta_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, const double* const* src2,
+    int src2Shift, int src2RowStride, int src2ElemStride, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mama_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, float* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mama_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width,
+    int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mama_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mama_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mama_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]. dst may be described exactly like
+/// an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mama_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tama_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, float* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tama_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width,
+    int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tama_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tama_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tama_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tama_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mata_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, float* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mata_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width,
+    int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mata_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_mata_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_mata_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_mata_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tata_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, const float* src2,
+    int src2ObjStride, int src2RowStride, int src2ElemStride, float* dst, int dstObjStride,
+    int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tata_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int width,
+    int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tata_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, used transposed
+/// - src2: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmSub_tata_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, double* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by element pointers, used transposed
+/// - src2: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmSub_tata_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int width, int height, int count);
+
+/// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]^T. dst may be described exactly
+/// like an untransposed source with as many objects.
+/// - src1: `count` matrices of width x height, by object pointers, used transposed
+/// - src2: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmSub_tata_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
     double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
     int count);
 

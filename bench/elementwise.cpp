@@ -1,0 +1,39 @@
+#include "race.h"
+
+namespace vokm::bench {
+namespace {
+
+struct AddArrays {
+  template <class T>
+  static VokResult ours(Arrays<T> x) {
+    return pick<T>(vokmAdd_mama_32f, vokmAdd_mama_64f)(x.a, x.obj, x.row, x.elem, x.b, x.obj, x.row,
+                                                       x.elem, x.dst, x.obj, x.row, x.elem, x.n,
+                                                       x.n, count);
+  }
+  template <class T, int N>
+  static void eigen(Arrays<T> x) {
+    for (int k = 0; k < count; ++k) {
+      matrix<N>(x.dst, x.n, k) = matrix<N>(x.a, x.n, k) + matrix<N>(x.b, x.n, k);
+    }
+  }
+};
+
+struct SubtractFromTransposes {
+  template <class T>
+  static VokResult ours(Arrays<T> x) {
+    return pick<T>(vokmSub_tam_32f, vokmSub_tam_64f)(x.a, x.obj, x.row, x.elem, x.b, x.row, x.elem,
+                                                     x.dst, x.obj, x.row, x.elem, x.n, x.n, count);
+  }
+  template <class T, int N>
+  static void eigen(Arrays<T> x) {
+    for (int k = 0; k < count; ++k) {
+      matrix<N>(x.dst, x.n, k) = matrix<N>(x.a, x.n, k).transpose() - matrix<N>(x.b, x.n, 0);
+    }
+  }
+};
+
+const bool add = race<AddArrays>("sums/Add_mama");
+const bool sub = race<SubtractFromTransposes>("sums/Sub_tam");
+
+}  // namespace
+}  // namespace vokm::bench

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "support/faults.h"
+#include "support/model.h"
+#include "support/overlaps.h"
+
+namespace vokm::test {
+namespace {
+
+/// The names of the left and the right operand of the formula.
+std::array<std::string, 2> operandsOf(const Call& call) {
+  if (!call.info.has("val")) return {"src1", "src2"};
+  if (call.info.name.starts_with("vokmSub_cv")) return {"val", "src"};
+  return {"src", "val"};
+}
+
+double signOfRight(const Call& call) { return call.info.name.starts_with("vokmSub") ? -1 : 1; }
+
+/// An operand in the shape of the result.
+Dense spread(const Call& call, const std::string& operand, int k) {
+  const Dense dst = call.read("dst", k), x = call.read(operand, k);
+  return operand == "val" ? Dense(dst.rows, dst.cols, x(0, 0)) : x;
+}
+
+const bool model =
+    addModel({"(Add|Sub)_.*", [](const Call& call, int k) {
+                const auto [left, right] = operandsOf(call);
+                expectNear(call.read("dst", k),
+                           spread(call, left, k) + signOfRight(call) * spread(call, right, k),
+                           call.epsilon());
+              }});
+
+/// Runs the call on operands that make every element a + b.
+void runOn(Call& call, double a, double b, Controls controls = {}) {
+  const auto [left, right] = operandsOf(call);
+  call.fill(left, a);
+  call.fill(right, signOfRight(call) * b);
+  EXPECT_EQ(call.run(controls), vokOk);
+}
+
+/// The unit that rounded each element of the last object: x for the x87 unit and s for SSE, which
+/// alone flushes a subnormal sum.
+std::string unitsOf(Call call) {
+  const double subnormal = call.info.elementSize() == 4 ? 0x1p-140 : 0x1p-1060;
+  runOn(call, subnormal, subnormal, {.flushToZero = true});
+  std::string units;
+  for (const double x : call.read("dst", call.count() - 1).at) {
+    units += x == 2 * subnormal ? 'x' : x == 0 ? 's' : '?';
+  }
+  return units;
+}
+
+/// Whether SSE computes contiguous objects of this order or length, which is too short for blocks.
+bool takesSse(const std::string& name, int size) {
+  if (matches(name, ".*_(vc|cv)_32f")) return true;
+  if (size < 3 || size > 6 || !matches(name, ".*_64f(_L)?")) return false;
+  if (matches(name, "Add_((mm|tm|tt)_64f|(mam|mama)_64f_L)")) return size < 6;
+  return !matches(name, "..._(mam|tat|mama)_64f|(Add_mat|Sub_mata)_64f_L");
+}
+
+TEST(Sums, OrdersOfChecks) {
+  const std::pair<const char*, const char*> orders[] = {
+      {"Add_mam_..f", "nulls count strides sizes"},
+      {"Add_mam_32f_P", "nulls count sizes strides elementPointers shifts"},
+      {"Add_mam_64f_P", "nulls count sizes strides shifts elementPointers"},
+      {"Sub_vav_32f_P", "nulls sizes elementPointers strides count shifts"},
+      {"Sub_vav_(..f|..f_L|64f_P)", "nulls sizes elementPointers strides shifts count"},
+      {"(Add|Sub)_[vcmt]{2}_.*", "nulls sizes strides shifts"},
+      {"Add_(mam_..f_L|vav_.*)|(Add|Sub)_(vac|tam|.at|..a|.a.a)_.*|Sub_mam_.*",
+       "nulls count sizes elementPointers strides shifts"}};
+  for (const auto& [pattern, order] : orders) expectOrderOfChecks(pattern, order);
+}
+
+TEST(Sums, EachSmallSizeTakesItsUnit) {
+  for (const std::string& name : exportsMatching("(Add|Sub)_.*")) {
+    for (int size = 2; size <= 7; ++size) {
+      SCOPED_TRACE(name + " at size " + std::to_string(size));
+      const int elements = exportNamed(name).has("len") ? size : size * size;
+      EXPECT_EQ(unitsOf(Call(name, size)), std::string(elements, takesSse(name, size) ? 's' : 'x'));
+      EXPECT_EQ(unitsOf(Call(name, size, layouts::strided)), std::string(elements, 'x'));
+    }
+    if (exportNamed(name).has("len")) continue;
+    EXPECT_EQ(unitsOf(Call(name, Sizes(3).with("height", 4))), std::string(12, 'x')) << name;
+  }
+}
+
+TEST(Sums, LongVectorsTakeSseInTheAlignedBlocksOfDst) {
+  const char* const floatBlocks = "(Add|Sub)_(vv_32f|(vav|vava)_32f_L)";
+  const struct {
+    const char* pattern;
+    int dstOffset;
+    std::string units;
+  } cases[] = {{floatBlocks, 0, "xxxxxxxxxx"},
+               {floatBlocks, 0, "ssssssssxxx"},
+               {floatBlocks, 4, "xxxssssssss"},
+               {floatBlocks, 12, "xssssssssssssssssxx"},
+               {floatBlocks, 2, "xxxxxxxxxxxx"},
+               {"(Add|Sub)_vv_64f", 0, "xxxxxxxx"},
+               {"(Add|Sub)_vv_64f", 0, "ssssssssx"},
+               {"(Add|Sub)_vv_64f", 8, "xssssssss"},
+               {"(Add|Sub)_vv_64f", 4, "xxxxxxxxxx"},
+               {"(Add|Sub)_(vc|cv)_32f", 4, "sssssssssssss"},
+               {"(Add|Sub)_(vc|cv)_64f|(Add|Sub)_(vac|cva|vva)_.*", 0, "xxxxxxxxxxxx"},
+               {"(Add|Sub)_(vav|vava)_(..f|64f_L)", 0, "xxxxxxxxxxxx"}};
+  for (const auto& [pattern, offset, units] : cases) {
+    for (const std::string& name : exportsMatching(pattern)) {
+      const Sizes sizes = Sizes(units.size()).with("count", 1);
+      EXPECT_EQ(unitsOf(Call(name, sizes, {}, {{"dst", {.offset = offset}}})), units) << name;
+    }
+  }
+}
+
+TEST(Sums, ContiguousArraysFollowEachX87Control) {
+  const double nearTie = 0x1p-53 + 0x1p-105;
+  const struct {
+    const char* type;
+    Controls controls;
+    double addedToOne, sum;
+  } cases[] = {{"64f", {}, nearTie, 1 + 0x1p-52},
+               {"64f", {.x87Precision = 64}, nearTie, 1},
+               {"64f", {.x87Precision = 24}, 0x1p-30, 1},
+               {"32f", {.x87Rounding = Rounding::up}, 0x1p-30, 1 + 0x1p-23},
+               {"32f", {.sseRounding = Rounding::up}, 0x1p-30, 1}};
+  for (const auto& [type, controls, addedToOne, sum] : cases) {
+    for (const std::string& name : exportsMatching("(Add|Sub)_(mama|tat)_" + std::string(type))) {
+      for (const int order : {2, 5}) {
+        Call call(name, order);
+        runOn(call, 1, addedToOne, controls);
+        EXPECT_EQ(call.read("dst", 1), Dense(order, order, sum)) << name;
+      }
+    }
+  }
+}
+
+TEST(Sums, EqualOperandsGivePositiveZeroInEitherOrder) {
+  for (const std::string& name : exportsMatching("Sub_(cv|cva|vva|mma)_.*")) {
+    Call call(name, 5);
+    runOn(call, 3, -3);
+    const Dense dst = call.read("dst");
+    EXPECT_EQ(dst, Dense(dst.rows, dst.cols, +0.0)) << name;
+  }
+}
+
+TEST(Sums, WorkInPlace) { expectInPlaceOnPlainSources("(Add|Sub)_.*"); }
+
+TEST(Sums, AddByElementPointersMayOverwriteATransposedSourceAtOrders3To6) {
+  for (const std::string& name : exportsMatching("Add_(tm|tt|tama|tata)_..f_P")) {
+    for (int order = 3; order <= 6; ++order) {
+      Call separate(name, order), inPlace(name, order);
+      inPlace.alias("dst", "src1");
+      separate.run();
+      inPlace.run();
+      EXPECT_EQ(inPlace.read("dst", 1), separate.read("dst", 1)) << name;
+    }
+  }
+}
+
+TEST(Sums, OverlappingLongVectorsGoOneElementAtATime) {
+  std::vector<double> twoAndUp(20);
+  std::iota(twoAndUp.begin(), twoAndUp.end(), 2);
+  for (const std::string& name : exportsMatching("(Add|Sub)_(vv|vc)_..f")) {
+    Call call(name, twoAndUp.size());
+    const auto [left, right] = operandsOf(call);
+    call.fill(right, signOfRight(call));
+    EXPECT_EQ(runOneElementAbove(call, left), Dense::row(twoAndUp)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vokm::test
