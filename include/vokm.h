@@ -1343,6 +1343,174 @@ VokResult VOKM_CALL vokmExtract_ta_64f_L(
     const double* const* src, int srcShift, int srcRowStride, int srcElemStride, double* dst,
     int width, int height, int count);
 
+/// Combines two vectors: dst = scale1 * src1 + scale2 * src2. dst may be described exactly like a
+/// source with as many objects.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmLComb_vv_32f(
+    const float* src1, int src1ElemStride, float scale1, const float* src2, int src2ElemStride,
+    float scale2, float* dst, int dstElemStride, int len);
+
+/// Combines two vectors: dst = scale1 * src1 + scale2 * src2. dst may be described exactly like a
+/// source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmLComb_vv_32f_P(
+    const float* const* src1, int src1Shift, float scale1, const float* const* src2, int src2Shift,
+    float scale2, float* const* dst, int dstShift, int len);
+
+/// Combines two vectors: dst = scale1 * src1 + scale2 * src2. dst may be described exactly like a
+/// source with as many objects.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmLComb_vv_64f(
+    const double* src1, int src1ElemStride, double scale1, const double* src2, int src2ElemStride,
+    double scale2, double* dst, int dstElemStride, int len);
+
+/// Combines two vectors: dst = scale1 * src1 + scale2 * src2. dst may be described exactly like a
+/// source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmLComb_vv_64f_P(
+    const double* const* src1, int src1Shift, double scale1, const double* const* src2,
+    int src2Shift, double scale2, double* const* dst, int dstShift, int len);
+
+/// Combines each vector of an array with one vector: dst[k] = scale1 * src1[k] + scale2 * src2. At
+/// the lengths 3 to 6 src2 is scaled once, before the first object, and in 32f those products are
+/// rounded to float. At other lengths src2 is read again for each object. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmLComb_vav_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, float scale1, const float* src2,
+    int src2ElemStride, float scale2, float* dst, int dstObjStride, int dstElemStride, int len,
+    int count);
+
+/// Combines each vector of an array with one vector: dst[k] = scale1 * src1[k] + scale2 * src2. At
+/// the lengths 3 to 6 src2 is scaled once, before the first object, and in 32f those products are
+/// rounded to float. At other lengths src2 is read again for each object. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmLComb_vav_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, float scale1,
+    const float* const* src2, int src2Shift, float scale2, float* const* dst, int dstShift,
+    int dstObjStride, int len, int count);
+
+/// Combines each vector of an array with one vector: dst[k] = scale1 * src1[k] + scale2 * src2. At
+/// the lengths 3 to 6 src2 is scaled once, before the first object, and in 32f those products are
+/// rounded to float. At other lengths src2 is read again for each object. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmLComb_vav_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, float scale1, const float* src2,
+    int src2ElemStride, float scale2, float* const* dst, int dstShift, int dstElemStride, int len,
+    int count);
+
+/// Combines each vector of an array with one vector: dst[k] = scale1 * src1[k] + scale2 * src2. At
+/// the lengths 3 to 6 src2 is scaled once, before the first object, and in 32f those products are
+/// rounded to float. At other lengths src2 is read again for each object. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmLComb_vav_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, double scale1, const double* src2,
+    int src2ElemStride, double scale2, double* dst, int dstObjStride, int dstElemStride, int len,
+    int count);
+
+/// Combines each vector of an array with one vector: dst[k] = scale1 * src1[k] + scale2 * src2. At
+/// the lengths 3 to 6 src2 is scaled once, before the first object, and in 32f those products are
+/// rounded to float. At other lengths src2 is read again for each object. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmLComb_vav_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, double scale1,
+    const double* const* src2, int src2Shift, double scale2, double* const* dst, int dstShift,
+    int dstObjStride, int len, int count);
+
+/// Combines each vector of an array with one vector: dst[k] = scale1 * src1[k] + scale2 * src2. At
+/// the lengths 3 to 6 src2 is scaled once, before the first object, and in 32f those products are
+/// rounded to float. At other lengths src2 is read again for each object. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmLComb_vav_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, double scale1,
+    const double* src2, int src2ElemStride, double scale2, double* const* dst, int dstShift,
+    int dstElemStride, int len, int count);
+
+/// Combines two arrays of vectors: dst[k] = scale1 * src1[k] + scale2 * src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmLComb_vava_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, float scale1, const float* src2,
+    int src2ObjStride, int src2ElemStride, float scale2, float* dst, int dstObjStride,
+    int dstElemStride, int len, int count);
+
+/// Combines two arrays of vectors: dst[k] = scale1 * src1[k] + scale2 * src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmLComb_vava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, float scale1,
+    const float* const* src2, int src2Shift, int src2ObjStride, float scale2, float* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Combines two arrays of vectors: dst[k] = scale1 * src1[k] + scale2 * src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmLComb_vava_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, float scale1,
+    const float* const* src2, int src2Shift, int src2ElemStride, float scale2, float* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Combines two arrays of vectors: dst[k] = scale1 * src1[k] + scale2 * src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmLComb_vava_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, double scale1, const double* src2,
+    int src2ObjStride, int src2ElemStride, double scale2, double* dst, int dstObjStride,
+    int dstElemStride, int len, int count);
+
+/// Combines two arrays of vectors: dst[k] = scale1 * src1[k] + scale2 * src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmLComb_vava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, double scale1,
+    const double* const* src2, int src2Shift, int src2ObjStride, double scale2, double* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Combines two arrays of vectors: dst[k] = scale1 * src1[k] + scale2 * src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmLComb_vava_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, double scale1,
+    const double* const* src2, int src2Shift, int src2ElemStride, double scale2,
+    double* const* dst, int dstShift, int dstElemStride, int len, int count);
+
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmLoadIdentity_ma_32f(
@@ -1376,6 +1544,219 @@ VokResult VOKM_CALL vokmLoadIdentity_ma_64f_P(
 VokResult VOKM_CALL vokmLoadIdentity_ma_64f_L(
     double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
     int count);
+
+/// Adds a scaled vector to a vector: dst = scale * src1 + src2. dst may be described exactly like a
+/// source with as many objects.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmSaxpy_vv_32f(
+    const float* src1, int src1ElemStride, float scale, const float* src2, int src2ElemStride,
+    float* dst, int dstElemStride, int len);
+
+/// Adds a scaled vector to a vector: dst = scale * src1 + src2. dst may be described exactly like a
+/// source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmSaxpy_vv_32f_P(
+    const float* const* src1, int src1Shift, float scale, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift, int len);
+
+/// Adds a scaled vector to a vector: dst = scale * src1 + src2. dst may be described exactly like a
+/// source with as many objects.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmSaxpy_vv_64f(
+    const double* src1, int src1ElemStride, double scale, const double* src2, int src2ElemStride,
+    double* dst, int dstElemStride, int len);
+
+/// Adds a scaled vector to a vector: dst = scale * src1 + src2. dst may be described exactly like a
+/// source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmSaxpy_vv_64f_P(
+    const double* const* src1, int src1Shift, double scale, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int len);
+
+/// Scales each vector of an array and adds one vector: dst[k] = scale * src1[k] + src2. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSaxpy_vav_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, float scale, const float* src2,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Scales each vector of an array and adds one vector: dst[k] = scale * src1[k] + src2. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSaxpy_vav_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, float scale,
+    const float* const* src2, int src2Shift, float* const* dst, int dstShift, int dstObjStride,
+    int len, int count);
+
+/// Scales each vector of an array and adds one vector: dst[k] = scale * src1[k] + src2. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSaxpy_vav_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, float scale, const float* src2,
+    int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Scales each vector of an array and adds one vector: dst[k] = scale * src1[k] + src2. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSaxpy_vav_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, double scale, const double* src2,
+    int src2ElemStride, double* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Scales each vector of an array and adds one vector: dst[k] = scale * src1[k] + src2. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSaxpy_vav_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, double scale,
+    const double* const* src2, int src2Shift, double* const* dst, int dstShift, int dstObjStride,
+    int len, int count);
+
+/// Scales each vector of an array and adds one vector: dst[k] = scale * src1[k] + src2. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSaxpy_vav_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, double scale, const double* src2,
+    int src2ElemStride, double* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Adds one scaled vector to each vector of an array: dst[k] = scale * src1 + src2[k]. In 32f at
+/// the lengths 3 to 6 the products are rounded to float before they are added. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: vector of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSaxpy_vva_32f(
+    const float* src1, int src1ElemStride, float scale, const float* src2, int src2ObjStride,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Adds one scaled vector to each vector of an array: dst[k] = scale * src1 + src2[k]. In 32f at
+/// the lengths 3 to 6 the products are rounded to float before they are added. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSaxpy_vva_32f_P(
+    const float* const* src1, int src1Shift, float scale, const float* const* src2, int src2Shift,
+    int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int len, int count);
+
+/// Adds one scaled vector to each vector of an array: dst[k] = scale * src1 + src2[k]. In 32f at
+/// the lengths 3 to 6 the products are rounded to float before they are added. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: vector of len
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSaxpy_vva_32f_L(
+    const float* src1, int src1ElemStride, float scale, const float* const* src2, int src2Shift,
+    int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Adds one scaled vector to each vector of an array: dst[k] = scale * src1 + src2[k]. In 32f at
+/// the lengths 3 to 6 the products are rounded to float before they are added. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: vector of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSaxpy_vva_64f(
+    const double* src1, int src1ElemStride, double scale, const double* src2, int src2ObjStride,
+    int src2ElemStride, double* dst, int dstObjStride, int dstElemStride, int len, int count);
+
+/// Adds one scaled vector to each vector of an array: dst[k] = scale * src1 + src2[k]. In 32f at
+/// the lengths 3 to 6 the products are rounded to float before they are added. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: vector of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSaxpy_vva_64f_P(
+    const double* const* src1, int src1Shift, double scale, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int len,
+    int count);
+
+/// Adds one scaled vector to each vector of an array: dst[k] = scale * src1 + src2[k]. In 32f at
+/// the lengths 3 to 6 the products are rounded to float before they are added. dst may be described
+/// exactly like a source with as many objects.
+/// - src1: vector of len
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSaxpy_vva_64f_L(
+    const double* src1, int src1ElemStride, double scale, const double* const* src2, int src2Shift,
+    int src2ElemStride, double* const* dst, int dstShift, int dstElemStride, int len, int count);
+
+/// Adds a scaled array of vectors to another: dst[k] = scale * src1[k] + src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSaxpy_vava_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, float scale, const float* src2,
+    int src2ObjStride, int src2ElemStride, float* dst, int dstObjStride, int dstElemStride,
+    int len, int count);
+
+/// Adds a scaled array of vectors to another: dst[k] = scale * src1[k] + src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSaxpy_vava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, float scale,
+    const float* const* src2, int src2Shift, int src2ObjStride, float* const* dst, int dstShift,
+    int dstObjStride, int len, int count);
+
+/// Adds a scaled array of vectors to another: dst[k] = scale * src1[k] + src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSaxpy_vava_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, float scale,
+    const float* const* src2, int src2Shift, int src2ElemStride, float* const* dst, int dstShift,
+    int dstElemStride, int len, int count);
+
+/// Adds a scaled array of vectors to another: dst[k] = scale * src1[k] + src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmSaxpy_vava_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, double scale, const double* src2,
+    int src2ObjStride, int src2ElemStride, double* dst, int dstObjStride, int dstElemStride,
+    int len, int count);
+
+/// Adds a scaled array of vectors to another: dst[k] = scale * src1[k] + src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmSaxpy_vava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, double scale,
+    const double* const* src2, int src2Shift, int src2ObjStride, double* const* dst, int dstShift,
+    int dstObjStride, int len, int count);
+
+/// Adds a scaled array of vectors to another: dst[k] = scale * src1[k] + src2[k]. dst may be
+/// described exactly like a source with as many objects.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmSaxpy_vava_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, double scale,
+    const double* const* src2, int src2Shift, int src2ElemStride, double* const* dst, int dstShift,
+    int dstElemStride, int len, int count);
 
 /// Subtracts a vector from a vector: dst = src1 - src2. dst may be described exactly like an
 /// untransposed source with as many objects.
