@@ -1545,6 +1545,236 @@ VokResult VOKM_CALL vokmLoadIdentity_ma_64f_L(
     double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
     int count);
 
+/// Multiplies a vector by a constant: dst = src * val. dst may be described exactly like src.
+/// - src: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmMul_vc_32f(
+    const float* src, int srcElemStride, float val, float* dst, int dstElemStride, int len);
+
+/// Multiplies a vector by a constant: dst = src * val. dst may be described exactly like src.
+/// - src: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmMul_vc_32f_P(
+    const float* const* src, int srcShift, float val, float* const* dst, int dstShift, int len);
+
+/// Multiplies a vector by a constant: dst = src * val. dst may be described exactly like src.
+/// - src: vector of len
+/// - dst: vector of len
+VokResult VOKM_CALL vokmMul_vc_64f(
+    const double* src, int srcElemStride, double val, double* dst, int dstElemStride, int len);
+
+/// Multiplies a vector by a constant: dst = src * val. dst may be described exactly like src.
+/// - src: vector of len, by element pointers
+/// - dst: vector of len, by element pointers
+VokResult VOKM_CALL vokmMul_vc_64f_P(
+    const double* const* src, int srcShift, double val, double* const* dst, int dstShift, int len);
+
+/// Multiplies each vector of an array by a constant: dst[k] = src[k] * val. dst may be described
+/// exactly like src.
+/// - src: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmMul_vac_32f(
+    const float* src, int srcObjStride, int srcElemStride, float val, float* dst, int dstObjStride,
+    int dstElemStride, int len, int count);
+
+/// Multiplies each vector of an array by a constant: dst[k] = src[k] * val. dst may be described
+/// exactly like src.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmMul_vac_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float val, float* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Multiplies each vector of an array by a constant: dst[k] = src[k] * val. dst may be described
+/// exactly like src.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmMul_vac_32f_L(
+    const float* const* src, int srcShift, int srcElemStride, float val, float* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Multiplies each vector of an array by a constant: dst[k] = src[k] * val. dst may be described
+/// exactly like src.
+/// - src: `count` vectors of len
+/// - dst: `count` vectors of len
+VokResult VOKM_CALL vokmMul_vac_64f(
+    const double* src, int srcObjStride, int srcElemStride, double val, double* dst,
+    int dstObjStride, int dstElemStride, int len, int count);
+
+/// Multiplies each vector of an array by a constant: dst[k] = src[k] * val. dst may be described
+/// exactly like src.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of len, by element pointers
+VokResult VOKM_CALL vokmMul_vac_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double val, double* const* dst,
+    int dstShift, int dstObjStride, int len, int count);
+
+/// Multiplies each vector of an array by a constant: dst[k] = src[k] * val. dst may be described
+/// exactly like src.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of len, by object pointers
+VokResult VOKM_CALL vokmMul_vac_64f_L(
+    const double* const* src, int srcShift, int srcElemStride, double val, double* const* dst,
+    int dstShift, int dstElemStride, int len, int count);
+
+/// Multiplies a matrix by a constant: dst = src * val. dst may be described exactly like src.
+/// - src: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmMul_mc_32f(
+    const float* src, int srcRowStride, int srcElemStride, float val, float* dst, int dstRowStride,
+    int dstElemStride, int width, int height);
+
+/// Multiplies a matrix by a constant: dst = src * val. dst may be described exactly like src.
+/// - src: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmMul_mc_32f_P(
+    const float* const* src, int srcShift, float val, float* const* dst, int dstShift, int width,
+    int height);
+
+/// Multiplies a matrix by a constant: dst = src * val. dst may be described exactly like src.
+/// - src: matrix of height x width
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmMul_mc_64f(
+    const double* src, int srcRowStride, int srcElemStride, double val, double* dst,
+    int dstRowStride, int dstElemStride, int width, int height);
+
+/// Multiplies a matrix by a constant: dst = src * val. dst may be described exactly like src.
+/// - src: matrix of height x width, by element pointers
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmMul_mc_64f_P(
+    const double* const* src, int srcShift, double val, double* const* dst, int dstShift,
+    int width, int height);
+
+/// Multiplies a transposed matrix by a constant: dst = src^T * val. dst must not overlap src.
+/// - src: matrix of width x height, used transposed
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmMul_tc_32f(
+    const float* src, int srcRowStride, int srcElemStride, float val, float* dst, int dstRowStride,
+    int dstElemStride, int width, int height);
+
+/// Multiplies a transposed matrix by a constant: dst = src^T * val. dst must not overlap src.
+/// - src: matrix of width x height, by element pointers, used transposed
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmMul_tc_32f_P(
+    const float* const* src, int srcShift, float val, float* const* dst, int dstShift, int width,
+    int height);
+
+/// Multiplies a transposed matrix by a constant: dst = src^T * val. dst must not overlap src.
+/// - src: matrix of width x height, used transposed
+/// - dst: matrix of height x width
+VokResult VOKM_CALL vokmMul_tc_64f(
+    const double* src, int srcRowStride, int srcElemStride, double val, double* dst,
+    int dstRowStride, int dstElemStride, int width, int height);
+
+/// Multiplies a transposed matrix by a constant: dst = src^T * val. dst must not overlap src.
+/// - src: matrix of width x height, by element pointers, used transposed
+/// - dst: matrix of height x width, by element pointers
+VokResult VOKM_CALL vokmMul_tc_64f_P(
+    const double* const* src, int srcShift, double val, double* const* dst, int dstShift,
+    int width, int height);
+
+/// Multiplies each matrix of an array by a constant: dst[k] = src[k] * val. dst must not overlap
+/// src.
+/// - src: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmMul_mac_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, float val, float* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Multiplies each matrix of an array by a constant: dst[k] = src[k] * val. dst must not overlap
+/// src.
+/// - src: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmMul_mac_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float val, float* const* dst,
+    int dstShift, int dstObjStride, int width, int height, int count);
+
+/// Multiplies each matrix of an array by a constant: dst[k] = src[k] * val. dst must not overlap
+/// src.
+/// - src: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmMul_mac_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, float val,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Multiplies each matrix of an array by a constant: dst[k] = src[k] * val. dst must not overlap
+/// src.
+/// - src: `count` matrices of height x width
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmMul_mac_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, double val,
+    double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Multiplies each matrix of an array by a constant: dst[k] = src[k] * val. dst must not overlap
+/// src.
+/// - src: `count` matrices of height x width, by element pointers
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmMul_mac_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double val, double* const* dst,
+    int dstShift, int dstObjStride, int width, int height, int count);
+
+/// Multiplies each matrix of an array by a constant: dst[k] = src[k] * val. dst must not overlap
+/// src.
+/// - src: `count` matrices of height x width, by object pointers
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmMul_mac_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, double val,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Multiplies each transposed matrix of an array by a constant: dst[k] = src[k]^T * val. dst must
+/// not overlap src.
+/// - src: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmMul_tac_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, float val, float* dst,
+    int dstObjStride, int dstRowStride, int dstElemStride, int width, int height, int count);
+
+/// Multiplies each transposed matrix of an array by a constant: dst[k] = src[k]^T * val. dst must
+/// not overlap src.
+/// - src: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmMul_tac_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float val, float* const* dst,
+    int dstShift, int dstObjStride, int width, int height, int count);
+
+/// Multiplies each transposed matrix of an array by a constant: dst[k] = src[k]^T * val. dst must
+/// not overlap src.
+/// - src: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmMul_tac_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, float val,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Multiplies each transposed matrix of an array by a constant: dst[k] = src[k]^T * val. dst must
+/// not overlap src.
+/// - src: `count` matrices of width x height, used transposed
+/// - dst: `count` matrices of height x width
+VokResult VOKM_CALL vokmMul_tac_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, double val,
+    double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
+/// Multiplies each transposed matrix of an array by a constant: dst[k] = src[k]^T * val. dst must
+/// not overlap src.
+/// - src: `count` matrices of width x height, by element pointers, used transposed
+/// - dst: `count` matrices of height x width, by element pointers
+VokResult VOKM_CALL vokmMul_tac_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double val, double* const* dst,
+    int dstShift, int dstObjStride, int width, int height, int count);
+
+/// Multiplies each transposed matrix of an array by a constant: dst[k] = src[k]^T * val. dst must
+/// not overlap src.
+/// - src: `count` matrices of width x height, by object pointers, used transposed
+/// - dst: `count` matrices of height x width, by object pointers
+VokResult VOKM_CALL vokmMul_tac_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, double val,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
+    int count);
+
 /// Adds a scaled vector to a vector: dst = scale * src1 + src2. dst may be described exactly like a
 /// source with as many objects.
 /// - src1: vector of len
