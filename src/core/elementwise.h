@@ -12,7 +12,8 @@
 #include "core/packs.h"
 #include "core/runs.h"
 
-namespace vokm::inline elementwise {
+namespace vokm {
+inline namespace elementwise {
 
 /// The base of the formulas that are one addition or subtraction and nothing else.
 struct OneSum {};
@@ -164,4 +165,5 @@ struct Elementwise {
   }
 };
 
-}  // namespace vokm::inline elementwise
+}  // namespace elementwise
+}  // namespace vokm

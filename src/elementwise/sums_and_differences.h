@@ -4,7 +4,8 @@
 
 #include "core/elementwise.h"
 
-namespace vokm::inline elementwise {
+namespace vokm {
+inline namespace elementwise {
 
 struct Minus : OneSum {
   auto operator()(auto a, auto b) const { return a - b; }
@@ -34,4 +35,5 @@ using Sub = Elementwise<Minus, Small, Other>;
 template <class Small, class Other>
 using SubFromConst = Elementwise<MinusReversed, Small, Other>;
 
-}  // namespace vokm::inline elementwise
+}  // namespace elementwise
+}  // namespace vokm

@@ -4,7 +4,8 @@
 
 #include "core/elementwise.h"
 
-namespace vokm::inline elementwise {
+namespace vokm {
+inline namespace elementwise {
 
 struct ScaledPlus {
   auto operator()(auto a, auto scale, auto b) const { return a * scale + b; }
@@ -59,4 +60,5 @@ using Saxpy = Elementwise<ScaledPlus, Small, Other>;
 template <class Small, class Other>
 using LComb = Elementwise<ScaledPlusScaled, Small, Other>;
 
-}  // namespace vokm::inline elementwise
+}  // namespace elementwise
+}  // namespace vokm
