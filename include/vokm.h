@@ -1545,6 +1545,1094 @@ VokResult VOKM_CALL vokmLoadIdentity_ma_64f_L(
     double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
     int count);
 
+/// Multiplies two matrices: dst = src1 * src2. dst must not overlap a source, unless all four sizes
+/// are one order from 3 to 6: then it may lie on either factor. The last bits depend on the shape,
+/// description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: matrix of src2Height x src2Width
+/// - dst: matrix of src1Height x src2Width
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mm_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* src2, int src2RowStride, int src2ElemStride, int src2Width, int src2Height,
+    float* dst, int dstRowStride, int dstElemStride);
+
+/// Multiplies two matrices: dst = src1 * src2. dst must not overlap a source, unless all four sizes
+/// are one order from 3 to 6: then it may lie on either factor. The last bits depend on the shape,
+/// description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers
+/// - src2: matrix of src2Height x src2Width, by element pointers
+/// - dst: matrix of src1Height x src2Width, by element pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mm_32f_P(
+    const float* const* src1, int src1Shift, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2Width, int src2Height, float* const* dst,
+    int dstShift);
+
+/// Multiplies two matrices: dst = src1 * src2. dst must not overlap a source, unless all four sizes
+/// are one order from 3 to 6: then it may lie on either factor. The last bits depend on the shape,
+/// description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: matrix of src2Height x src2Width
+/// - dst: matrix of src1Height x src2Width
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mm_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* src2, int src2RowStride, int src2ElemStride, int src2Width, int src2Height,
+    double* dst, int dstRowStride, int dstElemStride);
+
+/// Multiplies two matrices: dst = src1 * src2. dst must not overlap a source, unless all four sizes
+/// are one order from 3 to 6: then it may lie on either factor. The last bits depend on the shape,
+/// description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers
+/// - src2: matrix of src2Height x src2Width, by element pointers
+/// - dst: matrix of src1Height x src2Width, by element pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mm_64f_P(
+    const double* const* src1, int src1Shift, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2Width, int src2Height, double* const* dst,
+    int dstShift);
+
+/// Multiplies two matrices: dst = src1^T * src2. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: matrix of src2Height x src2Width
+/// - dst: matrix of src1Width x src2Width
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tm_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* src2, int src2RowStride, int src2ElemStride, int src2Width, int src2Height,
+    float* dst, int dstRowStride, int dstElemStride);
+
+/// Multiplies two matrices: dst = src1^T * src2. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, by element pointers
+/// - dst: matrix of src1Width x src2Width, by element pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tm_32f_P(
+    const float* const* src1, int src1Shift, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2Width, int src2Height, float* const* dst,
+    int dstShift);
+
+/// Multiplies two matrices: dst = src1^T * src2. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: matrix of src2Height x src2Width
+/// - dst: matrix of src1Width x src2Width
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tm_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* src2, int src2RowStride, int src2ElemStride, int src2Width, int src2Height,
+    double* dst, int dstRowStride, int dstElemStride);
+
+/// Multiplies two matrices: dst = src1^T * src2. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, by element pointers
+/// - dst: matrix of src1Width x src2Width, by element pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tm_64f_P(
+    const double* const* src1, int src1Shift, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2Width, int src2Height, double* const* dst,
+    int dstShift);
+
+/// Multiplies two matrices: dst = src1 * src2^T. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: matrix of src1Height x src2Height
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mt_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* src2, int src2RowStride, int src2ElemStride, int src2Width, int src2Height,
+    float* dst, int dstRowStride, int dstElemStride);
+
+/// Multiplies two matrices: dst = src1 * src2^T. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers
+/// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
+/// - dst: matrix of src1Height x src2Height, by element pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mt_32f_P(
+    const float* const* src1, int src1Shift, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2Width, int src2Height, float* const* dst,
+    int dstShift);
+
+/// Multiplies two matrices: dst = src1 * src2^T. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: matrix of src1Height x src2Height
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mt_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* src2, int src2RowStride, int src2ElemStride, int src2Width, int src2Height,
+    double* dst, int dstRowStride, int dstElemStride);
+
+/// Multiplies two matrices: dst = src1 * src2^T. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers
+/// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
+/// - dst: matrix of src1Height x src2Height, by element pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mt_64f_P(
+    const double* const* src1, int src1Shift, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2Width, int src2Height, double* const* dst,
+    int dstShift);
+
+/// Multiplies two matrices: dst = src1^T * src2^T. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: matrix of src1Width x src2Height
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tt_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* src2, int src2RowStride, int src2ElemStride, int src2Width, int src2Height,
+    float* dst, int dstRowStride, int dstElemStride);
+
+/// Multiplies two matrices: dst = src1^T * src2^T. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
+/// - dst: matrix of src1Width x src2Height, by element pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tt_32f_P(
+    const float* const* src1, int src1Shift, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2Width, int src2Height, float* const* dst,
+    int dstShift);
+
+/// Multiplies two matrices: dst = src1^T * src2^T. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: matrix of src1Width x src2Height
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tt_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* src2, int src2RowStride, int src2ElemStride, int src2Width, int src2Height,
+    double* dst, int dstRowStride, int dstElemStride);
+
+/// Multiplies two matrices: dst = src1^T * src2^T. dst must not overlap a source, unless all four
+/// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
+/// shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
+/// - dst: matrix of src1Width x src2Height, by element pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tt_64f_P(
+    const double* const* src1, int src1Shift, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2Width, int src2Height, double* const* dst,
+    int dstShift);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width
+/// - src2: matrix of src2Height x src2Width
+/// - dst: `count` matrices of src1Height x src2Width
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mam_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers
+/// - src2: matrix of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Height x src2Width, by element pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mam_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2Width, int src2Height, float* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers
+/// - src2: matrix of src2Height x src2Width
+/// - dst: `count` matrices of src1Height x src2Width, by object pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mam_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width
+/// - src2: matrix of src2Height x src2Width
+/// - dst: `count` matrices of src1Height x src2Width
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mam_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers
+/// - src2: matrix of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Height x src2Width, by element pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mam_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2Width, int src2Height, double* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers
+/// - src2: matrix of src2Height x src2Width
+/// - dst: `count` matrices of src1Height x src2Width, by object pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mam_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, used transposed
+/// - src2: matrix of src2Height x src2Width
+/// - dst: `count` matrices of src1Width x src2Width
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tam_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Width x src2Width, by element pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tam_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2Width, int src2Height, float* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers, used transposed
+/// - src2: matrix of src2Height x src2Width
+/// - dst: `count` matrices of src1Width x src2Width, by object pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tam_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, used transposed
+/// - src2: matrix of src2Height x src2Width
+/// - dst: `count` matrices of src1Width x src2Width
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tam_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Width x src2Width, by element pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tam_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2Width, int src2Height, double* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers, used transposed
+/// - src2: matrix of src2Height x src2Width
+/// - dst: `count` matrices of src1Width x src2Width, by object pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tam_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Height x src2Height
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mat_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers
+/// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by element pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mat_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2Width, int src2Height, float* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by object pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mat_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Height x src2Height
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mat_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers
+/// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by element pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mat_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2Width, int src2Height, double* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by object pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mat_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, used transposed
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Width x src2Height
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tat_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by element pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tat_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2Width, int src2Height, float* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by object pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tat_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, used transposed
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Width x src2Height
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tat_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by element pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tat_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2Width, int src2Height, double* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers, used transposed
+/// - src2: matrix of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by object pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tat_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width
+/// - dst: `count` matrices of src1Height x src2Width
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mma_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Height x src2Width, by element pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mma_32f_P(
+    const float* const* src1, int src1Shift, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers
+/// - dst: `count` matrices of src1Height x src2Width, by object pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mma_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width
+/// - dst: `count` matrices of src1Height x src2Width
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mma_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Height x src2Width, by element pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mma_64f_P(
+    const double* const* src1, int src1Shift, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers
+/// - dst: `count` matrices of src1Height x src2Width, by object pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mma_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width
+/// - dst: `count` matrices of src1Width x src2Width
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tma_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Width x src2Width, by element pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tma_32f_P(
+    const float* const* src1, int src1Shift, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers
+/// - dst: `count` matrices of src1Width x src2Width, by object pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tma_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width
+/// - dst: `count` matrices of src1Width x src2Width
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tma_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Width x src2Width, by element pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tma_64f_P(
+    const double* const* src1, int src1Shift, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers
+/// - dst: `count` matrices of src1Width x src2Width, by object pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tma_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Height x src2Height
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mta_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by element pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mta_32f_P(
+    const float* const* src1, int src1Shift, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by object pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mta_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Height x src2Height
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mta_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by element pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mta_64f_P(
+    const double* const* src1, int src1Shift, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by object pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mta_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Width x src2Height
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tta_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by element pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tta_32f_P(
+    const float* const* src1, int src1Shift, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by object pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tta_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, float* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Width x src2Height
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tta_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by element pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tta_64f_P(
+    const double* const* src1, int src1Shift, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: matrix of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by object pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tta_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride, int src2Width,
+    int src2Height, double* const* dst, int dstShift, int dstRowStride, int dstElemStride,
+    int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width
+/// - dst: `count` matrices of src1Height x src2Width
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mama_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2ObjStride, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Height x src2Width, by element pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mama_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers
+/// - dst: `count` matrices of src1Height x src2Width, by object pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mama_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, float* const* dst, int dstShift, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width
+/// - dst: `count` matrices of src1Height x src2Width
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mama_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, double* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Height x src2Width, by element pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mama_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]. dst must not overlap
+/// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
+/// last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers
+/// - dst: `count` matrices of src1Height x src2Width, by object pointers
+/// - src1Width must equal src2Height
+VokResult VOKM_CALL vokmMul_mama_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* const* src2, int src2Shift, int src2RowStride,
+    int src2ElemStride, int src2Width, int src2Height, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width
+/// - dst: `count` matrices of src1Width x src2Width
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tama_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2ObjStride, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Width x src2Width, by element pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tama_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers
+/// - dst: `count` matrices of src1Width x src2Width, by object pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tama_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, float* const* dst, int dstShift, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width
+/// - dst: `count` matrices of src1Width x src2Width
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tama_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, double* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers
+/// - dst: `count` matrices of src1Width x src2Width, by element pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tama_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers
+/// - dst: `count` matrices of src1Width x src2Width, by object pointers
+/// - src1Height must equal src2Height
+VokResult VOKM_CALL vokmMul_tama_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* const* src2, int src2Shift, int src2RowStride,
+    int src2ElemStride, int src2Width, int src2Height, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Height x src2Height
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mata_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2ObjStride, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by element pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mata_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by object pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mata_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, float* const* dst, int dstShift, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width
+/// - src2: `count` matrices of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Height x src2Height
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mata_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, double* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by element pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mata_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers, used transposed
+/// - dst: `count` matrices of src1Height x src2Height, by object pointers
+/// - src1Width must equal src2Width
+VokResult VOKM_CALL vokmMul_mata_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* const* src2, int src2Shift, int src2RowStride,
+    int src2ElemStride, int src2Width, int src2Height, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Width x src2Height
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tata_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* src2, int src2ObjStride, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, float* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by element pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tata_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by object pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tata_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const float* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, float* const* dst, int dstShift, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, used transposed
+/// - dst: `count` matrices of src1Width x src2Height
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tata_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* src2, int src2ObjStride, int src2RowStride, int src2ElemStride,
+    int src2Width, int src2Height, double* dst, int dstObjStride, int dstRowStride,
+    int dstElemStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by element pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tata_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int src1Width, int src1Height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int src2Width, int src2Height,
+    double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]^T. dst must not
+/// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
+/// factor. The last bits depend on the shape, description and strides.
+/// - src1: `count` matrices of src1Height x src1Width, by object pointers, used transposed
+/// - src2: `count` matrices of src2Height x src2Width, by object pointers, used transposed
+/// - dst: `count` matrices of src1Width x src2Height, by object pointers
+/// - src1Height must equal src2Width
+VokResult VOKM_CALL vokmMul_tata_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int src1Width,
+    int src1Height, const double* const* src2, int src2Shift, int src2RowStride,
+    int src2ElemStride, int src2Width, int src2Height, double* const* dst, int dstShift,
+    int dstRowStride, int dstElemStride, int count);
+
 /// Multiplies a vector by a constant: dst = src * val. dst may be described exactly like src.
 /// - src: vector of len
 /// - dst: vector of len
