@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/faults.h"
+#include "support/model.h"
+
+namespace vokm::test {
+namespace {
+
+const std::string products = "Mul_[mt]a?[mt]a?_";
+
+const bool product = addModel({products + ".*", [](const Call& call, int k) {
+                                 const Dense a = call.read("src1", k), b = call.read("src2", k);
+                                 const double tolerance = a.cols * a.cols * call.epsilon();
+                                 expectNear(call.read("dst", k), a * b, tolerance);
+                               }});
+
+/// The sizes of a product of `rows` x `inner` by `inner` x `cols`, whichever factor is transposed.
+Sizes shape(const std::string& name, int rows, int inner, int cols) {
+  const Export& e = exportNamed(name);
+  return Sizes(inner)
+      .with(e.operand("src1").code == 't' ? "src1Width" : "src1Height", rows)
+      .with(e.operand("src2").code == 't' ? "src2Height" : "src2Width", cols);
+}
+
+enum class Sum { inDouble, inSingle, onX87, asIfStored };
+
+struct Path {
+  std::string pattern;
+  Layout layout;
+  Sum square, loop;
+};
+
+// clang-format off
+const Path paths[] = {
+    {products + "32f(_L)?",                 layouts::padded,  Sum::inDouble, Sum::inSingle},
+    {products + "32f(_L)?",                 layouts::strided, Sum::inDouble, Sum::inSingle},
+    {products + "32f_P",                    layouts::padded,  Sum::inDouble, Sum::asIfStored},
+    {products + "64f_P",                    layouts::padded,  Sum::onX87,    Sum::asIfStored},
+    {products + "64f(_L)?",                 layouts::strided, Sum::onX87,    Sum::onX87},
+    {"Mul_([mt]a?[mt]|mma|tma|mta)_64f",    layouts::padded,  Sum::inDouble, Sum::onX87},
+    {"Mul_(tta|[mt]a[mt]a)_64f",            layouts::padded,  Sum::onX87,    Sum::onX87},
+    {"Mul_([mt]a[mt]a?|mma|tma|mta)_64f_L", layouts::padded,  Sum::inDouble, Sum::asIfStored},
+    {"Mul_tta_64f_L",                       layouts::padded,  Sum::inDouble, Sum::onX87}};
+// clang-format on
+
+/// a * b with elements of T, as the tests' own x87 unit gives it at 64 bits of precision.
+template <class T>
+Dense exactProduct(Sum how, const Dense& a, const Dense& b) {
+  Dense result(a.rows, b.cols);
+  for (int i = 0; i < a.rows; ++i) {
+    for (int j = 0; j < b.cols; ++j) {
+      long double sum = 0;
+      for (int k = 0; k < a.cols; ++k) {
+        const double x = a(i, k), y = b(k, j);
+        const long double wide = sum + static_cast<long double>(x) * y;
+        sum = how == Sum::inSingle     ? float(sum) + float(x) * float(y)
+              : how == Sum::inDouble   ? double(sum) + x * y
+              : how == Sum::asIfStored ? T(wide)
+                                       : wide;
+      }
+      result(i, j) = T(sum);
+    }
+  }
+  return result;
+}
+
+/// The last element of the last result, when the last row of src1 and the last column of src2 end
+/// with these elements and all others are zero. The inner size is `order`; `cols` may differ.
+double dot(const std::string& name, Layout layout, int order, int cols,
+           const std::vector<double>& row, const std::vector<double>& column,
+           Controls controls = {}) {
+  Call call(name, shape(name, order, order, cols), layout);
+  Dense a(order, order), b(order, cols);
+  const int terms = row.size(), last = call.count() - 1;
+  for (int k = 0; k < terms; ++k) {
+    a(order - 1, order - terms + k) = row[k];
+    b(order - terms + k, cols - 1) = column[k];
+  }
+  call.write("src1", last, a);
+  call.write("src2", last, b);
+  call.run(controls);
+  return call.read("dst", last)(order - 1, cols - 1);
+}
+
+TEST(MatrixProducts, OrderOfChecks) {
+  expectOrderOfChecks("Mul_[mt][mt]_.*", "nulls sizes agreement strides shifts");
+  expectOrderOfChecks("Mul_([mt]a[mt]a?|[mt][mt]a)_.*",
+                      "nulls count sizes agreement elementPointers strides shifts");
+}
+
+TEST(MatrixProducts, EachPathRoundsInItsOwnPlaces) {
+  const std::array<int, 3> shapes[] = {{3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 6, 6}, {2, 2, 2},
+                                       {7, 7, 7}, {3, 4, 3}, {3, 3, 4}, {4, 3, 3}};
+  for (const Path& path : paths) {
+    for (const std::string& name : exportsMatching(path.pattern)) {
+      const auto exact = matches(name, ".*32f.*") ? exactProduct<float> : exactProduct<double>;
+      for (const auto& [rows, inner, cols] : shapes) {
+        const bool square = rows == inner && cols == inner && inner >= 3 && inner <= 6;
+        Call call(name, shape(name, rows, inner, cols), path.layout);
+        call.run({.x87Precision = 64});
+        const int k = call.count() - 1;
+        EXPECT_EQ(call.read("dst", k), exact(square ? path.square : path.loop, call.read("src1", k),
+                                             call.read("src2", k)))
+            << name << ", " << rows << inner << cols << ", gap " << path.layout.elemGap;
+      }
+    }
+  }
+}
+
+TEST(MatrixProducts, ProductsThatOverflowCancelOnlyInAWiderRange) {
+  for (const Path& path : paths) {
+    for (const std::string& name : exportsMatching(path.pattern)) {
+      const bool single = matches(name, ".*32f.*");
+      const double x = single ? 0x1p100 : 0x1p520;
+      for (const auto& [cols, how] : {std::pair{3, path.square}, {4, path.loop}}) {
+        const bool wider = how == Sum::onX87 || (how == Sum::inDouble && single);
+        const double expected = wider ? 1 : how == Sum::asIfStored ? INFINITY : NAN;
+        EXPECT_EQ(Dense{{dot(name, path.layout, 3, cols, {x, x, 1}, {x, -x, 1})}},
+                  Dense{{expected}})
+            << name << ", " << cols << " columns, gap " << path.layout.elemGap;
+      }
+    }
+  }
+}
+
+TEST(MatrixProducts, X87SquaresKeepTheRangeAndControlsOfThatUnit) {
+  const struct {
+    std::vector<double> row, column;
+    Controls controls;
+    double expected;
+  } cases[] = {
+      // One extreme factor is enough. The small products are each half the least subnormal.
+      {{0x1p1000, 0x1p1000, 1}, {0x1p100, -0x1p100, 1}, {}, 1},
+      {{0x1p-1000, 0x1p-1000}, {0x1p-75, 0x1p-75}, {}, 0x1p-1074},
+      {{0x1p-1074, 0x1p-1074}, {-0.5, -0.5}, {}, -0x1p-1074},
+      {{1, 0x1p-30}, {1, 1}, {.x87Precision = 24}, 1},
+      {{1, 0x1p-60}, {1, 1}, {.x87Rounding = Rounding::up}, 1 + 0x1p-52},
+      {{1, 0x1p-60}, {1, 1}, {.sseRounding = Rounding::up}, 1},
+      {{0x1p-500, 0x1p-500}, {0x1p-500 + 0x1p-552, -0x1p-500}, {.flushToZero = true}, 0x1p-1052}};
+  for (const Path& path : paths) {
+    if (path.square != Sum::onX87) continue;
+    for (const std::string& name : exportsMatching(path.pattern)) {
+      for (const int n : {3, 4, 5, 6}) {
+        for (const auto& c : cases) {
+          SCOPED_TRACE(testing::Message() << name << ", order " << n << ", case " << &c - cases);
+          EXPECT_EQ(dot(name, path.layout, n, n, c.row, c.column, c.controls), c.expected);
+          EXPECT_EQ(dot(name, path.layout, n, n, c.column, c.row, c.controls), c.expected);
+        }
+      }
+    }
+  }
+}
+
+TEST(MatrixProducts, OnlySquaresKeepANegativeZeroAndNoneSkipsAZeroFactor) {
+  for (const Path& path : paths) {
+    for (const std::string& name : exportsMatching(path.pattern)) {
+      for (const int cols : {3, 4}) {
+        const double zero = dot(name, path.layout, 3, cols, {0, 0, 0}, {-1, -1, -1});
+        EXPECT_EQ(Dense{{zero}}, Dense{{cols == 3 ? -0.0 : 0.0}}) << name;
+        EXPECT_TRUE(std::isnan(dot(name, path.layout, 3, cols, {0}, {INFINITY}))) << name;
+      }
+    }
+  }
+}
+
+TEST(MatrixProducts, SquaresMayOverwriteEitherFactor) {
+  for (const Path& path : paths) {
+    for (const std::string& name : exportsMatching(path.pattern)) {
+      for (const int order : {3, 4, 5, 6}) {
+        for (const char* factor : {"src1", "src2"}) {
+          Call call(name, order, path.layout);
+          call.run();
+          const int last = call.count() - 1;
+          const Dense first = call.read("dst"), second = call.read("dst", last);
+          if (call.info.operand(factor).isArray || last == 0) {
+            call.alias("dst", factor);
+          } else {  // The single factor lies on the first result, and must still serve the second.
+            const Dense single = call.read(factor);
+            call.alias(factor, "dst");
+            if (name.ends_with("_L")) call.argument(factor) = call.address("dst", 0, 0, 0);
+            call.write(factor, single);
+          }
+          call.run();
+          EXPECT_EQ(call.read("dst"), first) << name << " on " << factor;
+          EXPECT_EQ(call.read("dst", last), second) << name << " on " << factor;
+        }
+      }
+    }
+  }
+}
+
+TEST(MatrixProducts, TheLaterOfTwoOverlappingResultsWins) {
+  for (const std::string& name : exportsMatching("Mul_([mt]a[mt]a?|[mt][mt]a)_..f(_P)?")) {
+    for (const int order : {2, 3}) {
+      Call call(name, order);
+      call.run();
+      const Dense later = call.read("dst", 1);
+      call.argument("dstObjStride") = call.info.elementSize();
+      call.run();
+      EXPECT_EQ(call.read("dst", 1), later) << name;
+    }
+  }
+}
+
+TEST(MatrixProducts, ElementPointersAreServedRowByRowExceptInLoopsOfTwoTransposes) {
+  for (const std::string& name : exportsMatching(products + "..f_P")) {
+    for (const int order : {2, 3}) {
+      Call call(name, order);
+      call.run();
+      const Dense apart = call.read("dst");
+      // dst(0, 1) and dst(1, 0) become one element, which keeps the later store.
+      call.table("dst")[1] = call.table("dst")[order];
+      call.run();
+      const bool byColumns = order == 2 && matches(name, "Mul_(tt|tat|tta)_.*");
+      EXPECT_EQ(call.read("dst")(0, 1), byColumns ? apart(0, 1) : apart(1, 0)) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vokm::test
