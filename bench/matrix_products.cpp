@@ -1,0 +1,40 @@
+#include "race.h"
+
+namespace vokm::bench {
+namespace {
+
+struct ArrayByArray {
+  template <class T>
+  static VokResult ours(Arrays<T> x) {
+    return pick<T>(vokmMul_mama_32f, vokmMul_mama_64f)(x.a, x.obj, x.row, x.elem, x.n, x.n, x.b,
+                                                       x.obj, x.row, x.elem, x.n, x.n, x.dst, x.obj,
+                                                       x.row, x.elem, count);
+  }
+  template <class T, int N>
+  static void eigen(Arrays<T> x) {
+    for (int k = 0; k < count; ++k) {
+      matrix<N>(x.dst, x.n, k).noalias() = matrix<N>(x.a, x.n, k) * matrix<N>(x.b, x.n, k);
+    }
+  }
+};
+
+struct MatrixByArray {
+  template <class T>
+  static VokResult ours(Arrays<T> x) {
+    return pick<T>(vokmMul_mma_32f, vokmMul_mma_64f)(x.a, x.row, x.elem, x.n, x.n, x.b, x.obj,
+                                                     x.row, x.elem, x.n, x.n, x.dst, x.obj, x.row,
+                                                     x.elem, count);
+  }
+  template <class T, int N>
+  static void eigen(Arrays<T> x) {
+    for (int k = 0; k < count; ++k) {
+      matrix<N>(x.dst, x.n, k).noalias() = matrix<N>(x.a, x.n, 0) * matrix<N>(x.b, x.n, k);
+    }
+  }
+};
+
+const bool mama = race<ArrayByArray>("products/Mul_mama");
+const bool mma = race<MatrixByArray>("products/Mul_mma");
+
+}  // namespace
+}  // namespace vokm::bench
