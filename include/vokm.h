@@ -1145,6 +1145,352 @@ VokResult VOKM_CALL vokmCopy_ma_64f_LL(
     double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
     int count);
 
+/// Forms the cross product of two vectors. dst must not overlap a source. dst = (a1 b2 - a2 b1, a2
+/// b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3
+/// - src2: vector of 3
+/// - dst: vector of 3
+VokResult VOKM_CALL vokmCrossProduct_vv_32f(
+    const float* src1, int src1ElemStride, const float* src2, int src2ElemStride, float* dst,
+    int dstElemStride);
+
+/// Forms the cross product of two vectors. dst must not overlap a source. dst = (a1 b2 - a2 b1, a2
+/// b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3, by element pointers
+/// - src2: vector of 3, by element pointers
+/// - dst: vector of 3, by element pointers
+VokResult VOKM_CALL vokmCrossProduct_vv_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    float* const* dst, int dstShift);
+
+/// Forms the cross product of two vectors. dst must not overlap a source. dst = (a1 b2 - a2 b1, a2
+/// b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3
+/// - src2: vector of 3
+/// - dst: vector of 3
+VokResult VOKM_CALL vokmCrossProduct_vv_64f(
+    const double* src1, int src1ElemStride, const double* src2, int src2ElemStride, double* dst,
+    int dstElemStride);
+
+/// Forms the cross product of two vectors. dst must not overlap a source. dst = (a1 b2 - a2 b1, a2
+/// b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3, by element pointers
+/// - src2: vector of 3, by element pointers
+/// - dst: vector of 3, by element pointers
+VokResult VOKM_CALL vokmCrossProduct_vv_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* const* dst, int dstShift);
+
+/// Forms the cross product of each vector of an array with one vector. dst may be the very array
+/// src1. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: `count` vectors of 3
+/// - src2: vector of 3
+/// - dst: `count` vectors of 3
+VokResult VOKM_CALL vokmCrossProduct_vav_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, const float* src2,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int count);
+
+/// Forms the cross product of each vector of an array with one vector. dst may be the very array
+/// src1. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: `count` vectors of 3, by element pointers
+/// - src2: vector of 3, by element pointers
+/// - dst: `count` vectors of 3, by element pointers
+VokResult VOKM_CALL vokmCrossProduct_vav_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Forms the cross product of each vector of an array with one vector. dst may be the very array
+/// src1. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: `count` vectors of 3, by object pointers
+/// - src2: vector of 3
+/// - dst: `count` vectors of 3, by object pointers
+VokResult VOKM_CALL vokmCrossProduct_vav_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, const float* src2,
+    int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int count);
+
+/// Forms the cross product of each vector of an array with one vector. dst may be the very array
+/// src1. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: `count` vectors of 3
+/// - src2: vector of 3
+/// - dst: `count` vectors of 3
+VokResult VOKM_CALL vokmCrossProduct_vav_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, const double* src2,
+    int src2ElemStride, double* dst, int dstObjStride, int dstElemStride, int count);
+
+/// Forms the cross product of each vector of an array with one vector. dst may be the very array
+/// src1. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: `count` vectors of 3, by element pointers
+/// - src2: vector of 3, by element pointers
+/// - dst: `count` vectors of 3, by element pointers
+VokResult VOKM_CALL vokmCrossProduct_vav_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Forms the cross product of each vector of an array with one vector. dst may be the very array
+/// src1. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: `count` vectors of 3, by object pointers
+/// - src2: vector of 3
+/// - dst: `count` vectors of 3, by object pointers
+VokResult VOKM_CALL vokmCrossProduct_vav_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, const double* src2,
+    int src2ElemStride, double* const* dst, int dstShift, int dstElemStride, int count);
+
+/// Forms the cross product of one vector with each vector of an array. dst may be the very array
+/// src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3
+/// - src2: `count` vectors of 3
+/// - dst: `count` vectors of 3
+VokResult VOKM_CALL vokmCrossProduct_vva_32f(
+    const float* src1, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int count);
+
+/// Forms the cross product of one vector with each vector of an array. dst may be the very array
+/// src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3, by element pointers
+/// - src2: `count` vectors of 3, by element pointers
+/// - dst: `count` vectors of 3, by element pointers
+VokResult VOKM_CALL vokmCrossProduct_vva_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift,
+    int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Forms the cross product of one vector with each vector of an array. dst may be the very array
+/// src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3
+/// - src2: `count` vectors of 3, by object pointers
+/// - dst: `count` vectors of 3, by object pointers
+VokResult VOKM_CALL vokmCrossProduct_vva_32f_L(
+    const float* src1, int src1ElemStride, const float* const* src2, int src2Shift,
+    int src2ElemStride, float* const* dst, int dstShift, int dstElemStride, int count);
+
+/// Forms the cross product of one vector with each vector of an array. dst may be the very array
+/// src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3
+/// - src2: `count` vectors of 3
+/// - dst: `count` vectors of 3
+VokResult VOKM_CALL vokmCrossProduct_vva_64f(
+    const double* src1, int src1ElemStride, const double* src2, int src2ObjStride,
+    int src2ElemStride, double* dst, int dstObjStride, int dstElemStride, int count);
+
+/// Forms the cross product of one vector with each vector of an array. dst may be the very array
+/// src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3, by element pointers
+/// - src2: `count` vectors of 3, by element pointers
+/// - dst: `count` vectors of 3, by element pointers
+VokResult VOKM_CALL vokmCrossProduct_vva_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    int src2ObjStride, double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Forms the cross product of one vector with each vector of an array. dst may be the very array
+/// src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// - src1: vector of 3
+/// - src2: `count` vectors of 3, by object pointers
+/// - dst: `count` vectors of 3, by object pointers
+VokResult VOKM_CALL vokmCrossProduct_vva_64f_L(
+    const double* src1, int src1ElemStride, const double* const* src2, int src2Shift,
+    int src2ElemStride, double* const* dst, int dstShift, int dstElemStride, int count);
+
+/// Forms the cross products of two arrays of vectors, object by object. dst may be the very array
+/// src1 or src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from
+/// src2.
+/// - src1: `count` vectors of 3
+/// - src2: `count` vectors of 3
+/// - dst: `count` vectors of 3
+VokResult VOKM_CALL vokmCrossProduct_vava_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2ElemStride, float* dst, int dstObjStride, int dstElemStride, int count);
+
+/// Forms the cross products of two arrays of vectors, object by object. dst may be the very array
+/// src1 or src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from
+/// src2.
+/// - src1: `count` vectors of 3, by element pointers
+/// - src2: `count` vectors of 3, by element pointers
+/// - dst: `count` vectors of 3, by element pointers
+VokResult VOKM_CALL vokmCrossProduct_vava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Forms the cross products of two arrays of vectors, object by object. dst may be the very array
+/// src1 or src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from
+/// src2.
+/// - src1: `count` vectors of 3, by object pointers
+/// - src2: `count` vectors of 3, by object pointers
+/// - dst: `count` vectors of 3, by object pointers
+VokResult VOKM_CALL vokmCrossProduct_vava_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, const float* const* src2,
+    int src2Shift, int src2ElemStride, float* const* dst, int dstShift, int dstElemStride,
+    int count);
+
+/// Forms the cross products of two arrays of vectors, object by object. dst may be the very array
+/// src1 or src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from
+/// src2.
+/// - src1: `count` vectors of 3
+/// - src2: `count` vectors of 3
+/// - dst: `count` vectors of 3
+VokResult VOKM_CALL vokmCrossProduct_vava_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, const double* src2,
+    int src2ObjStride, int src2ElemStride, double* dst, int dstObjStride, int dstElemStride,
+    int count);
+
+/// Forms the cross products of two arrays of vectors, object by object. dst may be the very array
+/// src1 or src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from
+/// src2.
+/// - src1: `count` vectors of 3, by element pointers
+/// - src2: `count` vectors of 3, by element pointers
+/// - dst: `count` vectors of 3, by element pointers
+VokResult VOKM_CALL vokmCrossProduct_vava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int count);
+
+/// Forms the cross products of two arrays of vectors, object by object. dst may be the very array
+/// src1 or src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from
+/// src2.
+/// - src1: `count` vectors of 3, by object pointers
+/// - src2: `count` vectors of 3, by object pointers
+/// - dst: `count` vectors of 3, by object pointers
+VokResult VOKM_CALL vokmCrossProduct_vava_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, const double* const* src2,
+    int src2Shift, int src2ElemStride, double* const* dst, int dstShift, int dstElemStride,
+    int count);
+
+/// Forms the dot product of two vectors: the sum of src1[j] * src2[j]. dst may be an element of a
+/// source. For long contiguous vectors the last bits depend on the address of src2 modulo 16.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: one value
+VokResult VOKM_CALL vokmDotProduct_vv_32f(
+    const float* src1, int src1ElemStride, const float* src2, int src2ElemStride, float* dst,
+    int len);
+
+/// Forms the dot product of two vectors: the sum of src1[j] * src2[j]. dst may be an element of a
+/// source. For long contiguous vectors the last bits depend on the address of src2 modulo 16.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: one value
+VokResult VOKM_CALL vokmDotProduct_vv_32f_P(
+    const float* const* src1, int src1Shift, const float* const* src2, int src2Shift, float* dst,
+    int len);
+
+/// Forms the dot product of two vectors: the sum of src1[j] * src2[j]. dst may be an element of a
+/// source. For long contiguous vectors the last bits depend on the address of src2 modulo 16.
+/// - src1: vector of len
+/// - src2: vector of len
+/// - dst: one value
+VokResult VOKM_CALL vokmDotProduct_vv_64f(
+    const double* src1, int src1ElemStride, const double* src2, int src2ElemStride, double* dst,
+    int len);
+
+/// Forms the dot product of two vectors: the sum of src1[j] * src2[j]. dst may be an element of a
+/// source. For long contiguous vectors the last bits depend on the address of src2 modulo 16.
+/// - src1: vector of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: one value
+VokResult VOKM_CALL vokmDotProduct_vv_64f_P(
+    const double* const* src1, int src1Shift, const double* const* src2, int src2Shift,
+    double* dst, int len);
+
+/// Forms the dot product of each vector of an array with one vector. dst must not overlap a source.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vav_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, const float* src2,
+    int src2ElemStride, float* dst, int len, int count);
+
+/// Forms the dot product of each vector of an array with one vector. dst must not overlap a source.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vav_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, float* dst, int len, int count);
+
+/// Forms the dot product of each vector of an array with one vector. dst must not overlap a source.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vav_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, const float* src2,
+    int src2ElemStride, float* dst, int len, int count);
+
+/// Forms the dot product of each vector of an array with one vector. dst must not overlap a source.
+/// - src1: `count` vectors of len
+/// - src2: vector of len
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vav_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, const double* src2,
+    int src2ElemStride, double* dst, int len, int count);
+
+/// Forms the dot product of each vector of an array with one vector. dst must not overlap a source.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vav_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, double* dst, int len, int count);
+
+/// Forms the dot product of each vector of an array with one vector. dst must not overlap a source.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: vector of len
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vav_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, const double* src2,
+    int src2ElemStride, double* dst, int len, int count);
+
+/// Forms the dot products of two arrays of vectors, object by object. dst must not overlap a
+/// source.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vava_32f(
+    const float* src1, int src1ObjStride, int src1ElemStride, const float* src2, int src2ObjStride,
+    int src2ElemStride, float* dst, int len, int count);
+
+/// Forms the dot products of two arrays of vectors, object by object. dst must not overlap a
+/// source.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* dst, int len, int count);
+
+/// Forms the dot products of two arrays of vectors, object by object. dst must not overlap a
+/// source.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vava_32f_L(
+    const float* const* src1, int src1Shift, int src1ElemStride, const float* const* src2,
+    int src2Shift, int src2ElemStride, float* dst, int len, int count);
+
+/// Forms the dot products of two arrays of vectors, object by object. dst must not overlap a
+/// source.
+/// - src1: `count` vectors of len
+/// - src2: `count` vectors of len
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vava_64f(
+    const double* src1, int src1ObjStride, int src1ElemStride, const double* src2,
+    int src2ObjStride, int src2ElemStride, double* dst, int len, int count);
+
+/// Forms the dot products of two arrays of vectors, object by object. dst must not overlap a
+/// source.
+/// - src1: `count` vectors of len, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* dst, int len, int count);
+
+/// Forms the dot products of two arrays of vectors, object by object. dst must not overlap a
+/// source.
+/// - src1: `count` vectors of len, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDotProduct_vava_64f_L(
+    const double* const* src1, int src1Shift, int src1ElemStride, const double* const* src2,
+    int src2Shift, int src2ElemStride, double* dst, int len, int count);
+
 /// Packs a vector into a plain array. Bits move unchanged.
 /// - src: vector of len
 /// - dst: vector of len, without gaps
@@ -1342,6 +1688,80 @@ VokResult VOKM_CALL vokmExtract_ta_64f_P(
 VokResult VOKM_CALL vokmExtract_ta_64f_L(
     const double* const* src, int srcShift, int srcRowStride, int srcElemStride, double* dst,
     int width, int height, int count);
+
+/// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
+/// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
+/// scaled, so the squares may overflow or underflow.
+/// - src: vector of len
+/// - dst: one value
+VokResult VOKM_CALL vokmL2Norm_v_32f(
+    const float* src, int srcElemStride, float* dst, int len);
+
+/// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
+/// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
+/// scaled, so the squares may overflow or underflow.
+/// - src: vector of len, by element pointers
+/// - dst: one value
+VokResult VOKM_CALL vokmL2Norm_v_32f_P(
+    const float* const* src, int srcShift, float* dst, int len);
+
+/// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
+/// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
+/// scaled, so the squares may overflow or underflow.
+/// - src: vector of len
+/// - dst: one value
+VokResult VOKM_CALL vokmL2Norm_v_64f(
+    const double* src, int srcElemStride, double* dst, int len);
+
+/// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
+/// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
+/// scaled, so the squares may overflow or underflow.
+/// - src: vector of len, by element pointers
+/// - dst: one value
+VokResult VOKM_CALL vokmL2Norm_v_64f_P(
+    const double* const* src, int srcShift, double* dst, int len);
+
+/// Gives the Euclidean norm of each vector of an array: the root of the sum of its squares. dst
+/// must not overlap src. Nothing is scaled, so the squares may overflow or underflow.
+/// - src: `count` vectors of len
+/// - dst: `count` values
+VokResult VOKM_CALL vokmL2Norm_va_32f(
+    const float* src, int srcObjStride, int srcElemStride, float* dst, int len, int count);
+
+/// Gives the Euclidean norm of each vector of an array: the root of the sum of its squares. dst
+/// must not overlap src. Nothing is scaled, so the squares may overflow or underflow.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmL2Norm_va_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float* dst, int len, int count);
+
+/// Gives the Euclidean norm of each vector of an array: the root of the sum of its squares. dst
+/// must not overlap src. Nothing is scaled, so the squares may overflow or underflow.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmL2Norm_va_32f_L(
+    const float* const* src, int srcShift, int srcElemStride, float* dst, int len, int count);
+
+/// Gives the Euclidean norm of each vector of an array: the root of the sum of its squares. dst
+/// must not overlap src. Nothing is scaled, so the squares may overflow or underflow.
+/// - src: `count` vectors of len
+/// - dst: `count` values
+VokResult VOKM_CALL vokmL2Norm_va_64f(
+    const double* src, int srcObjStride, int srcElemStride, double* dst, int len, int count);
+
+/// Gives the Euclidean norm of each vector of an array: the root of the sum of its squares. dst
+/// must not overlap src. Nothing is scaled, so the squares may overflow or underflow.
+/// - src: `count` vectors of len, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmL2Norm_va_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double* dst, int len, int count);
+
+/// Gives the Euclidean norm of each vector of an array: the root of the sum of its squares. dst
+/// must not overlap src. Nothing is scaled, so the squares may overflow or underflow.
+/// - src: `count` vectors of len, by object pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmL2Norm_va_64f_L(
+    const double* const* src, int srcShift, int srcElemStride, double* dst, int len, int count);
 
 /// Combines two vectors: dst = scale1 * src1 + scale2 * src2. dst may be described exactly like a
 /// source with as many objects.
