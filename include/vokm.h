@@ -1689,6 +1689,108 @@ VokResult VOKM_CALL vokmExtract_ta_64f_L(
     const double* const* src, int srcShift, int srcRowStride, int srcElemStride, double* dst,
     int width, int height, int count);
 
+/// Gives the Frobenius norm of a matrix: the root of the sum of its squares. A sum below the type's
+/// epsilon (2^-23 or 2^-52) gives +0 and vokWarnZeroNorm, and in 32f so does a NaN;
+/// vokmFrobNorm_m_64f alone makes no such test. Nothing is scaled, so the squares may overflow. dst
+/// must not overlap src.
+/// - src: matrix of height x width
+/// - dst: one value
+VokResult VOKM_CALL vokmFrobNorm_m_32f(
+    const float* src, int srcRowStride, int srcElemStride, int width, int height, float* dst);
+
+/// Gives the Frobenius norm of a matrix: the root of the sum of its squares. A sum below the type's
+/// epsilon (2^-23 or 2^-52) gives +0 and vokWarnZeroNorm, and in 32f so does a NaN;
+/// vokmFrobNorm_m_64f alone makes no such test. Nothing is scaled, so the squares may overflow. dst
+/// must not overlap src.
+/// - src: matrix of height x width, by element pointers
+/// - dst: one value
+VokResult VOKM_CALL vokmFrobNorm_m_32f_P(
+    const float* const* src, int srcShift, int width, int height, float* dst);
+
+/// Gives the Frobenius norm of a matrix: the root of the sum of its squares. A sum below the type's
+/// epsilon (2^-23 or 2^-52) gives +0 and vokWarnZeroNorm, and in 32f so does a NaN;
+/// vokmFrobNorm_m_64f alone makes no such test. Nothing is scaled, so the squares may overflow. dst
+/// must not overlap src.
+/// - src: matrix of height x width
+/// - dst: one value
+VokResult VOKM_CALL vokmFrobNorm_m_64f(
+    const double* src, int srcRowStride, int srcElemStride, int width, int height, double* dst);
+
+/// Gives the Frobenius norm of a matrix: the root of the sum of its squares. A sum below the type's
+/// epsilon (2^-23 or 2^-52) gives +0 and vokWarnZeroNorm, and in 32f so does a NaN;
+/// vokmFrobNorm_m_64f alone makes no such test. Nothing is scaled, so the squares may overflow. dst
+/// must not overlap src.
+/// - src: matrix of height x width, by element pointers
+/// - dst: one value
+VokResult VOKM_CALL vokmFrobNorm_m_64f_P(
+    const double* const* src, int srcShift, int width, int height, double* dst);
+
+/// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
+/// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
+/// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
+/// may overflow. dst must not overlap src.
+/// - src: `count` matrices of height x width
+/// - dst: `count` values
+VokResult VOKM_CALL vokmFrobNorm_ma_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, int width, int height,
+    float* dst, int count);
+
+/// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
+/// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
+/// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
+/// may overflow. dst must not overlap src.
+/// - src: `count` matrices of height x width, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmFrobNorm_ma_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, int width, int height, float* dst,
+    int count);
+
+/// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
+/// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
+/// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
+/// may overflow. dst must not overlap src.
+/// - src: `count` matrices of height x width, by object pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmFrobNorm_ma_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, int width,
+    int height, float* dst, int count);
+
+/// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
+/// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
+/// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
+/// may overflow. dst must not overlap src.
+/// - src: `count` matrices of height x width
+/// - dst: `count` values
+VokResult VOKM_CALL vokmFrobNorm_ma_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, int width,
+    int height, double* dst, int count);
+
+/// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
+/// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
+/// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
+/// may overflow. dst must not overlap src.
+/// - src: `count` matrices of height x width, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmFrobNorm_ma_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, int width, int height, double* dst,
+    int count);
+
+/// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
+/// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
+/// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
+/// may overflow. dst must not overlap src.
+/// - src: `count` matrices of height x width, by object pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmFrobNorm_ma_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, int width,
+    int height, double* dst, int count);
+
 /// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
 /// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
 /// scaled, so the squares may overflow or underflow.
@@ -4726,6 +4828,86 @@ VokResult VOKM_CALL vokmSub_tata_64f_L(
     const double* const* src2, int src2Shift, int src2RowStride, int src2ElemStride,
     double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
     int count);
+
+/// Gives the trace of a square matrix: the sum of its diagonal. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: matrix of order x order
+/// - dst: one value
+VokResult VOKM_CALL vokmTrace_m_32f(
+    const float* src, int srcRowStride, int srcElemStride, int order, float* dst);
+
+/// Gives the trace of a square matrix: the sum of its diagonal. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: matrix of order x order, by element pointers
+/// - dst: one value
+VokResult VOKM_CALL vokmTrace_m_32f_P(
+    const float* const* src, int srcShift, int order, float* dst);
+
+/// Gives the trace of a square matrix: the sum of its diagonal. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: matrix of order x order
+/// - dst: one value
+VokResult VOKM_CALL vokmTrace_m_64f(
+    const double* src, int srcRowStride, int srcElemStride, int order, double* dst);
+
+/// Gives the trace of a square matrix: the sum of its diagonal. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: matrix of order x order, by element pointers
+/// - dst: one value
+VokResult VOKM_CALL vokmTrace_m_64f_P(
+    const double* const* src, int srcShift, int order, double* dst);
+
+/// Gives the trace of each square matrix of an array: the sum of its diagonal. Of a table of
+/// element pointers, only the first row is checked for nulls. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: `count` matrices of order x order
+/// - dst: `count` values
+VokResult VOKM_CALL vokmTrace_ma_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, int order, float* dst,
+    int count);
+
+/// Gives the trace of each square matrix of an array: the sum of its diagonal. Of a table of
+/// element pointers, only the first row is checked for nulls. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: `count` matrices of order x order, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmTrace_ma_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, int order, float* dst, int count);
+
+/// Gives the trace of each square matrix of an array: the sum of its diagonal. Of a table of
+/// element pointers, only the first row is checked for nulls. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: `count` matrices of order x order, by object pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmTrace_ma_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, int order,
+    float* dst, int count);
+
+/// Gives the trace of each square matrix of an array: the sum of its diagonal. Of a table of
+/// element pointers, only the first row is checked for nulls. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: `count` matrices of order x order
+/// - dst: `count` values
+VokResult VOKM_CALL vokmTrace_ma_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, int order,
+    double* dst, int count);
+
+/// Gives the trace of each square matrix of an array: the sum of its diagonal. Of a table of
+/// element pointers, only the first row is checked for nulls. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: `count` matrices of order x order, by element pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmTrace_ma_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, int order, double* dst, int count);
+
+/// Gives the trace of each square matrix of an array: the sum of its diagonal. Of a table of
+/// element pointers, only the first row is checked for nulls. Only the diagonal is read. dst must
+/// not overlap src.
+/// - src: `count` matrices of order x order, by object pointers
+/// - dst: `count` values
+VokResult VOKM_CALL vokmTrace_ma_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, int order,
+    double* dst, int count);
 
 /// Writes the transpose of a matrix. Bits move unchanged. dst must not overlap src.
 /// - src: matrix of height x width

@@ -1,0 +1,41 @@
+// The choice of a kernel by the shape of its matrices, for shapes that `withOrder` does not know.
+#pragma once
+
+#include <vokm.h>
+
+#include "core/views.h"
+
+namespace vokm {
+inline namespace shapes {
+
+template <int N>
+struct Square {
+  static bool fits(const Placed auto& m) { return m.rows == N && m.cols == N; }
+  static auto fix(const Placed auto& m) { return m.with(m.place, fixed<N>, fixed<N>); }
+};
+
+/// N columns and any number of rows.
+template <int N>
+struct OfWidth {
+  static bool fits(const Placed auto& m) { return m.cols == N; }
+  static auto fix(const Placed auto& m) { return m.with(m.place, m.rows, fixed<N>); }
+};
+
+template <class... Shapes>
+struct ShapeList {};
+
+/// Runs the kernel `Listed` on a source that has one of the shapes, with the sizes of that shape
+/// fixed so that their loops unroll, and the kernel `Other` on any other.
+template <class Shapes, class Listed, class Other>
+struct ByShape : Other {};
+
+template <class First, class... Rest, class Listed, class Other>
+struct ByShape<ShapeList<First, Rest...>, Listed, Other> {
+  static VokResult run(Size auto count, Placed auto src, Placed auto dst) {
+    if (First::fits(src)) return Listed::run(count, First::fix(src), dst);
+    return ByShape<ShapeList<Rest...>, Listed, Other>::run(count, src, dst);
+  }
+};
+
+}  // namespace shapes
+}  // namespace vokm
