@@ -1791,6 +1791,146 @@ VokResult VOKM_CALL vokmFrobNorm_ma_64f_L(
     const double* const* src, int srcShift, int srcRowStride, int srcElemStride, int width,
     int height, double* dst, int count);
 
+/// Multiplies a matrix by a vector and adds a vector: dst = src1 * src2 + src3. src3 is added last.
+/// dst may lie exactly on src3, and must not overlap a source otherwise.
+/// - src1: matrix of height x width
+/// - src2: vector of src2Len
+/// - src3: vector of src3Len
+/// - dst: vector of height
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mv_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* src2, int src2ElemStride, int src2Len, const float* src3, int src3ElemStride,
+    int src3Len, float* dst, int dstElemStride);
+
+/// Multiplies a matrix by a vector and adds a vector: dst = src1 * src2 + src3. src3 is added last.
+/// dst may lie exactly on src3, and must not overlap a source otherwise.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: vector of src2Len, by element pointers
+/// - src3: vector of src3Len, by element pointers
+/// - dst: vector of height, by element pointers
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mv_32f_P(
+    const float* const* src1, int src1Shift, int width, int height, const float* const* src2,
+    int src2Shift, int src2Len, const float* const* src3, int src3Shift, int src3Len,
+    float* const* dst, int dstShift);
+
+/// Multiplies a matrix by a vector and adds a vector: dst = src1 * src2 + src3. src3 is added last.
+/// dst may lie exactly on src3, and must not overlap a source otherwise.
+/// - src1: matrix of height x width
+/// - src2: vector of src2Len
+/// - src3: vector of src3Len
+/// - dst: vector of height
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mv_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* src2, int src2ElemStride, int src2Len, const double* src3, int src3ElemStride,
+    int src3Len, double* dst, int dstElemStride);
+
+/// Multiplies a matrix by a vector and adds a vector: dst = src1 * src2 + src3. src3 is added last.
+/// dst may lie exactly on src3, and must not overlap a source otherwise.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: vector of src2Len, by element pointers
+/// - src3: vector of src3Len, by element pointers
+/// - dst: vector of height, by element pointers
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mv_64f_P(
+    const double* const* src1, int src1Shift, int width, int height, const double* const* src2,
+    int src2Shift, int src2Len, const double* const* src3, int src3Shift, int src3Len,
+    double* const* dst, int dstShift);
+
+/// Multiplies one matrix by each vector of an array and adds the matching vector of another: dst[k]
+/// = src1 * src2[k] + src3[k]. src3 is added last. dst may lie exactly on src3, and must not
+/// overlap a source otherwise.
+/// - src1: matrix of height x width
+/// - src2: `count` vectors of src2Len
+/// - src3: `count` vectors of src3Len
+/// - dst: `count` vectors of height
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mva_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* src2, int src2ObjStride, int src2ElemStride, int src2Len, const float* src3,
+    int src3ObjStride, int src3ElemStride, int src3Len, float* dst, int dstObjStride,
+    int dstElemStride, int count);
+
+/// Multiplies one matrix by each vector of an array and adds the matching vector of another: dst[k]
+/// = src1 * src2[k] + src3[k]. src3 is added last. dst may lie exactly on src3, and must not
+/// overlap a source otherwise.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: `count` vectors of src2Len, by element pointers
+/// - src3: `count` vectors of src3Len, by element pointers
+/// - dst: `count` vectors of height, by element pointers
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mva_32f_P(
+    const float* const* src1, int src1Shift, int width, int height, const float* const* src2,
+    int src2Shift, int src2ObjStride, int src2Len, const float* const* src3, int src3Shift,
+    int src3ObjStride, int src3Len, float* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each vector of an array and adds the matching vector of another: dst[k]
+/// = src1 * src2[k] + src3[k]. src3 is added last. dst may lie exactly on src3, and must not
+/// overlap a source otherwise.
+/// - src1: matrix of height x width
+/// - src2: `count` vectors of src2Len, by object pointers
+/// - src3: `count` vectors of src3Len, by object pointers
+/// - dst: `count` vectors of height, by object pointers
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mva_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* const* src2, int src2Shift, int src2ElemStride, int src2Len,
+    const float* const* src3, int src3Shift, int src3ElemStride, int src3Len, float* const* dst,
+    int dstShift, int dstElemStride, int count);
+
+/// Multiplies one matrix by each vector of an array and adds the matching vector of another: dst[k]
+/// = src1 * src2[k] + src3[k]. src3 is added last. dst may lie exactly on src3, and must not
+/// overlap a source otherwise.
+/// - src1: matrix of height x width
+/// - src2: `count` vectors of src2Len
+/// - src3: `count` vectors of src3Len
+/// - dst: `count` vectors of height
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mva_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* src2, int src2ObjStride, int src2ElemStride, int src2Len, const double* src3,
+    int src3ObjStride, int src3ElemStride, int src3Len, double* dst, int dstObjStride,
+    int dstElemStride, int count);
+
+/// Multiplies one matrix by each vector of an array and adds the matching vector of another: dst[k]
+/// = src1 * src2[k] + src3[k]. src3 is added last. dst may lie exactly on src3, and must not
+/// overlap a source otherwise.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: `count` vectors of src2Len, by element pointers
+/// - src3: `count` vectors of src3Len, by element pointers
+/// - dst: `count` vectors of height, by element pointers
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mva_64f_P(
+    const double* const* src1, int src1Shift, int width, int height, const double* const* src2,
+    int src2Shift, int src2ObjStride, int src2Len, const double* const* src3, int src3Shift,
+    int src3ObjStride, int src3Len, double* const* dst, int dstShift, int dstObjStride, int count);
+
+/// Multiplies one matrix by each vector of an array and adds the matching vector of another: dst[k]
+/// = src1 * src2[k] + src3[k]. src3 is added last. dst may lie exactly on src3, and must not
+/// overlap a source otherwise.
+/// - src1: matrix of height x width
+/// - src2: `count` vectors of src2Len, by object pointers
+/// - src3: `count` vectors of src3Len, by object pointers
+/// - dst: `count` vectors of height, by object pointers
+/// - width must equal src2Len
+/// - height must equal src3Len
+VokResult VOKM_CALL vokmGaxpy_mva_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* const* src2, int src2Shift, int src2ElemStride, int src2Len,
+    const double* const* src3, int src3Shift, int src3ElemStride, int src3Len, double* const* dst,
+    int dstShift, int dstElemStride, int count);
+
 /// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
 /// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
 /// scaled, so the squares may overflow or underflow.
@@ -3154,6 +3294,482 @@ VokResult VOKM_CALL vokmMul_tata_64f_L(
     int src1Height, const double* const* src2, int src2Shift, int src2RowStride,
     int src2ElemStride, int src2Width, int src2Height, double* const* dst, int dstShift,
     int dstRowStride, int dstElemStride, int count);
+
+/// Multiplies a matrix by a vector: dst = src1 * src2. width and height describe the matrix as
+/// stored. dst must not overlap a source.
+/// - src1: matrix of height x width
+/// - src2: vector of len
+/// - dst: vector of height
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mv_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* src2, int src2ElemStride, int len, float* dst, int dstElemStride);
+
+/// Multiplies a matrix by a vector: dst = src1 * src2. width and height describe the matrix as
+/// stored. dst must not overlap a source.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of height, by element pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mv_32f_P(
+    const float* const* src1, int src1Shift, int width, int height, const float* const* src2,
+    int src2Shift, int len, float* const* dst, int dstShift);
+
+/// Multiplies a matrix by a vector: dst = src1 * src2. width and height describe the matrix as
+/// stored. dst must not overlap a source.
+/// - src1: matrix of height x width
+/// - src2: vector of len
+/// - dst: vector of height
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mv_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* src2, int src2ElemStride, int len, double* dst, int dstElemStride);
+
+/// Multiplies a matrix by a vector: dst = src1 * src2. width and height describe the matrix as
+/// stored. dst must not overlap a source.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: vector of height, by element pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mv_64f_P(
+    const double* const* src1, int src1Shift, int width, int height, const double* const* src2,
+    int src2Shift, int len, double* const* dst, int dstShift);
+
+/// Multiplies the transpose of a matrix by a vector: dst = src1^T * src2. width and height describe
+/// the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, used transposed
+/// - src2: vector of len
+/// - dst: vector of width
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tv_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* src2, int src2ElemStride, int len, float* dst, int dstElemStride);
+
+/// Multiplies the transpose of a matrix by a vector: dst = src1^T * src2. width and height describe
+/// the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, by element pointers, used transposed
+/// - src2: vector of len, by element pointers
+/// - dst: vector of width, by element pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tv_32f_P(
+    const float* const* src1, int src1Shift, int width, int height, const float* const* src2,
+    int src2Shift, int len, float* const* dst, int dstShift);
+
+/// Multiplies the transpose of a matrix by a vector: dst = src1^T * src2. width and height describe
+/// the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, used transposed
+/// - src2: vector of len
+/// - dst: vector of width
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tv_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* src2, int src2ElemStride, int len, double* dst, int dstElemStride);
+
+/// Multiplies the transpose of a matrix by a vector: dst = src1^T * src2. width and height describe
+/// the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, by element pointers, used transposed
+/// - src2: vector of len, by element pointers
+/// - dst: vector of width, by element pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tv_64f_P(
+    const double* const* src1, int src1Shift, int width, int height, const double* const* src2,
+    int src2Shift, int len, double* const* dst, int dstShift);
+
+/// Multiplies one matrix by each vector of an array: dst[k] = src1 * src2[k]. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of height
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mva_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* src2, int src2ObjStride, int src2ElemStride, int len, float* dst,
+    int dstObjStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each vector of an array: dst[k] = src1 * src2[k]. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of height, by element pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mva_32f_P(
+    const float* const* src1, int src1Shift, int width, int height, const float* const* src2,
+    int src2Shift, int src2ObjStride, int len, float* const* dst, int dstShift, int dstObjStride,
+    int count);
+
+/// Multiplies one matrix by each vector of an array: dst[k] = src1 * src2[k]. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of height, by object pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mva_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* const* src2, int src2Shift, int src2ElemStride, int len, float* const* dst,
+    int dstShift, int dstElemStride, int count);
+
+/// Multiplies one matrix by each vector of an array: dst[k] = src1 * src2[k]. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of height
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mva_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* src2, int src2ObjStride, int src2ElemStride, int len, double* dst,
+    int dstObjStride, int dstElemStride, int count);
+
+/// Multiplies one matrix by each vector of an array: dst[k] = src1 * src2[k]. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of height, by element pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mva_64f_P(
+    const double* const* src1, int src1Shift, int width, int height, const double* const* src2,
+    int src2Shift, int src2ObjStride, int len, double* const* dst, int dstShift, int dstObjStride,
+    int count);
+
+/// Multiplies one matrix by each vector of an array: dst[k] = src1 * src2[k]. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of height, by object pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mva_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* const* src2, int src2Shift, int src2ElemStride, int len, double* const* dst,
+    int dstShift, int dstElemStride, int count);
+
+/// Multiplies the transpose of one matrix by each vector of an array: dst[k] = src1^T * src2[k].
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, used transposed
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of width
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tva_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* src2, int src2ObjStride, int src2ElemStride, int len, float* dst,
+    int dstObjStride, int dstElemStride, int count);
+
+/// Multiplies the transpose of one matrix by each vector of an array: dst[k] = src1^T * src2[k].
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, by element pointers, used transposed
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of width, by element pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tva_32f_P(
+    const float* const* src1, int src1Shift, int width, int height, const float* const* src2,
+    int src2Shift, int src2ObjStride, int len, float* const* dst, int dstShift, int dstObjStride,
+    int count);
+
+/// Multiplies the transpose of one matrix by each vector of an array: dst[k] = src1^T * src2[k].
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, used transposed
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of width, by object pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tva_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const float* const* src2, int src2Shift, int src2ElemStride, int len, float* const* dst,
+    int dstShift, int dstElemStride, int count);
+
+/// Multiplies the transpose of one matrix by each vector of an array: dst[k] = src1^T * src2[k].
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, used transposed
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of width
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tva_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* src2, int src2ObjStride, int src2ElemStride, int len, double* dst,
+    int dstObjStride, int dstElemStride, int count);
+
+/// Multiplies the transpose of one matrix by each vector of an array: dst[k] = src1^T * src2[k].
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, by element pointers, used transposed
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of width, by element pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tva_64f_P(
+    const double* const* src1, int src1Shift, int width, int height, const double* const* src2,
+    int src2Shift, int src2ObjStride, int len, double* const* dst, int dstShift, int dstObjStride,
+    int count);
+
+/// Multiplies the transpose of one matrix by each vector of an array: dst[k] = src1^T * src2[k].
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: matrix of height x width, used transposed
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of width, by object pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tva_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, int width, int height,
+    const double* const* src2, int src2Shift, int src2ElemStride, int len, double* const* dst,
+    int dstShift, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one vector: dst[k] = src1[k] * src2. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width
+/// - src2: vector of len
+/// - dst: `count` vectors of height
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mav_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int width,
+    int height, const float* src2, int src2ElemStride, int len, float* dst, int dstObjStride,
+    int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one vector: dst[k] = src1[k] * src2. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of height, by element pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mav_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int width, int height,
+    const float* const* src2, int src2Shift, int len, float* const* dst, int dstShift,
+    int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one vector: dst[k] = src1[k] * src2. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of height, by object pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mav_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int width,
+    int height, const float* src2, int src2ElemStride, int len, float* const* dst, int dstShift,
+    int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one vector: dst[k] = src1[k] * src2. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width
+/// - src2: vector of len
+/// - dst: `count` vectors of height
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mav_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int width,
+    int height, const double* src2, int src2ElemStride, int len, double* dst, int dstObjStride,
+    int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by one vector: dst[k] = src1[k] * src2. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of height, by element pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mav_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int width, int height,
+    const double* const* src2, int src2Shift, int len, double* const* dst, int dstShift,
+    int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by one vector: dst[k] = src1[k] * src2. width and height
+/// describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: vector of len
+/// - dst: `count` vectors of height, by object pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mav_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int width,
+    int height, const double* src2, int src2ElemStride, int len, double* const* dst, int dstShift,
+    int dstElemStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by one vector: dst[k] = src1[k]^T * src2.
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, used transposed
+/// - src2: vector of len
+/// - dst: `count` vectors of width
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tav_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int width,
+    int height, const float* src2, int src2ElemStride, int len, float* dst, int dstObjStride,
+    int dstElemStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by one vector: dst[k] = src1[k]^T * src2.
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by element pointers, used transposed
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of width, by element pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tav_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int width, int height,
+    const float* const* src2, int src2Shift, int len, float* const* dst, int dstShift,
+    int dstObjStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by one vector: dst[k] = src1[k]^T * src2.
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by object pointers, used transposed
+/// - src2: vector of len
+/// - dst: `count` vectors of width, by object pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tav_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int width,
+    int height, const float* src2, int src2ElemStride, int len, float* const* dst, int dstShift,
+    int dstElemStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by one vector: dst[k] = src1[k]^T * src2.
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, used transposed
+/// - src2: vector of len
+/// - dst: `count` vectors of width
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tav_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int width,
+    int height, const double* src2, int src2ElemStride, int len, double* dst, int dstObjStride,
+    int dstElemStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by one vector: dst[k] = src1[k]^T * src2.
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by element pointers, used transposed
+/// - src2: vector of len, by element pointers
+/// - dst: `count` vectors of width, by element pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tav_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int width, int height,
+    const double* const* src2, int src2Shift, int len, double* const* dst, int dstShift,
+    int dstObjStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by one vector: dst[k] = src1[k]^T * src2.
+/// width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by object pointers, used transposed
+/// - src2: vector of len
+/// - dst: `count` vectors of width, by object pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tav_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int width,
+    int height, const double* src2, int src2ElemStride, int len, double* const* dst, int dstShift,
+    int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by its own vector: dst[k] = src1[k] * src2[k]. width and
+/// height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of height
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mava_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int width,
+    int height, const float* src2, int src2ObjStride, int src2ElemStride, int len, float* dst,
+    int dstObjStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by its own vector: dst[k] = src1[k] * src2[k]. width and
+/// height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of height, by element pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int width, int height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int len, float* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by its own vector: dst[k] = src1[k] * src2[k]. width and
+/// height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of height, by object pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mava_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int width,
+    int height, const float* const* src2, int src2Shift, int src2ElemStride, int len,
+    float* const* dst, int dstShift, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by its own vector: dst[k] = src1[k] * src2[k]. width and
+/// height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of height
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mava_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int width,
+    int height, const double* src2, int src2ObjStride, int src2ElemStride, int len, double* dst,
+    int dstObjStride, int dstElemStride, int count);
+
+/// Multiplies each matrix of an array by its own vector: dst[k] = src1[k] * src2[k]. width and
+/// height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by element pointers
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of height, by element pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int width, int height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int len, double* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies each matrix of an array by its own vector: dst[k] = src1[k] * src2[k]. width and
+/// height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by object pointers
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of height, by object pointers
+/// - width must equal len
+VokResult VOKM_CALL vokmMul_mava_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int width,
+    int height, const double* const* src2, int src2Shift, int src2ElemStride, int len,
+    double* const* dst, int dstShift, int dstElemStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by its own vector: dst[k] = src1[k]^T *
+/// src2[k]. width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, used transposed
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of width
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tava_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int width,
+    int height, const float* src2, int src2ObjStride, int src2ElemStride, int len, float* dst,
+    int dstObjStride, int dstElemStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by its own vector: dst[k] = src1[k]^T *
+/// src2[k]. width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by element pointers, used transposed
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of width, by element pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, int width, int height,
+    const float* const* src2, int src2Shift, int src2ObjStride, int len, float* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by its own vector: dst[k] = src1[k]^T *
+/// src2[k]. width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by object pointers, used transposed
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of width, by object pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tava_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int width,
+    int height, const float* const* src2, int src2Shift, int src2ElemStride, int len,
+    float* const* dst, int dstShift, int dstElemStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by its own vector: dst[k] = src1[k]^T *
+/// src2[k]. width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, used transposed
+/// - src2: `count` vectors of len
+/// - dst: `count` vectors of width
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tava_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride, int width,
+    int height, const double* src2, int src2ObjStride, int src2ElemStride, int len, double* dst,
+    int dstObjStride, int dstElemStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by its own vector: dst[k] = src1[k]^T *
+/// src2[k]. width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by element pointers, used transposed
+/// - src2: `count` vectors of len, by element pointers
+/// - dst: `count` vectors of width, by element pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, int width, int height,
+    const double* const* src2, int src2Shift, int src2ObjStride, int len, double* const* dst,
+    int dstShift, int dstObjStride, int count);
+
+/// Multiplies the transpose of each matrix of an array by its own vector: dst[k] = src1[k]^T *
+/// src2[k]. width and height describe the matrix as stored. dst must not overlap a source.
+/// - src1: `count` matrices of height x width, by object pointers, used transposed
+/// - src2: `count` vectors of len, by object pointers
+/// - dst: `count` vectors of width, by object pointers
+/// - height must equal len
+VokResult VOKM_CALL vokmMul_tava_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride, int width,
+    int height, const double* const* src2, int src2Shift, int src2ElemStride, int len,
+    double* const* dst, int dstShift, int dstElemStride, int count);
 
 /// Multiplies a vector by a constant: dst = src * val. dst may be described exactly like src.
 /// - src: vector of len
