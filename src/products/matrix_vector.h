@@ -5,7 +5,8 @@
 #include "core/packs.h"
 #include "products/row_sums.h"
 
-namespace vokm::inline matrix_vector {
+namespace vokm {
+inline namespace matrix_vector {
 
 /// One product; row j of `columns` is column j of the matrix. SSE arithmetic sums several rows of
 /// the matrix at once, one to a lane. Results are stored once each, in ascending order and after
@@ -37,8 +38,9 @@ template <RowSum Sum, Unrolled Dst>
 VokResult squareProducts(Size auto count, Unrolled auto columns, Unrolled auto x, Dst dst,
                          Unrolled auto... addend) {
   if constexpr (std::same_as<Sum, FromFirst<X87>> && std::same_as<ElementOf<Dst>, float>) {
-    if (sseMatchesX87())
+    if (sseMatchesX87()) {  // The same bits, two rows at a time.
       return squareProducts<FromFirst<double>>(count, columns, x, dst, addend...);
+    }
   }
   const auto one = [](const auto& matrix, const auto& vector, const auto&... others) {
     sumRows<Sum>(matrix, hold(vector), others...);
@@ -72,4 +74,5 @@ struct MatVec {
   };
 };
 
-}  // namespace vokm::inline matrix_vector
+}  // namespace matrix_vector
+}  // namespace vokm

@@ -5,7 +5,8 @@
 #include "core/arithmetic.h"
 #include "core/sums.h"
 
-namespace vokm::inline matrix_vector {
+namespace vokm {
+inline namespace matrix_vector {
 
 template <class S>
 concept RowSum = Real<typename S::Work> || std::same_as<typename S::Work, X87>;
@@ -53,4 +54,5 @@ struct SomeRowsRounded {
   }
 };
 
-}  // namespace vokm::inline matrix_vector
+}  // namespace matrix_vector
+}  // namespace vokm
