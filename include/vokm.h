@@ -1491,6 +1491,294 @@ VokResult VOKM_CALL vokmDotProduct_vava_64f_L(
     const double* const* src1, int src1Shift, int src1ElemStride, const double* const* src2,
     int src2Shift, int src2ElemStride, double* dst, int len, int count);
 
+/// Finds the eigenvalues of a symmetric matrix. The values descend, except that order 2 gives the
+/// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
+/// most the type's epsilon (order 2 then writes no result, greater orders give the values
+/// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
+/// All thresholds are absolute, so scale the data towards 1. Both triangles of src must be filled
+/// in. No two operands may overlap.
+/// - src: matrix of order x order
+/// - buffer: matrix of order x order of work space
+/// - dstValues: vector of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_m_32f(
+    const float* src, int srcRowStride, int srcElemStride, float* buffer, float* dstValues,
+    int order);
+
+/// Finds the eigenvalues of a symmetric matrix. The values descend, except that order 2 gives the
+/// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
+/// most the type's epsilon (order 2 then writes no result, greater orders give the values
+/// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
+/// All thresholds are absolute, so scale the data towards 1. Both triangles of src must be filled
+/// in. No two operands may overlap.
+/// - src: matrix of order x order, by element pointers
+/// - buffer: matrix of order x order of work space
+/// - dstValues: vector of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_m_32f_P(
+    const float* const* src, int srcShift, float* buffer, float* dstValues, int order);
+
+/// Finds the eigenvalues of a symmetric matrix. The values descend, except that order 2 gives the
+/// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
+/// most the type's epsilon (order 2 then writes no result, greater orders give the values
+/// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
+/// All thresholds are absolute, so scale the data towards 1. Both triangles of src must be filled
+/// in. No two operands may overlap.
+/// - src: matrix of order x order
+/// - buffer: matrix of order x order of work space
+/// - dstValues: vector of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_m_64f(
+    const double* src, int srcRowStride, int srcElemStride, double* buffer, double* dstValues,
+    int order);
+
+/// Finds the eigenvalues of a symmetric matrix. The values descend, except that order 2 gives the
+/// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
+/// most the type's epsilon (order 2 then writes no result, greater orders give the values
+/// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
+/// All thresholds are absolute, so scale the data towards 1. Both triangles of src must be filled
+/// in. No two operands may overlap.
+/// - src: matrix of order x order, by element pointers
+/// - buffer: matrix of order x order of work space
+/// - dstValues: vector of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_m_64f_P(
+    const double* const* src, int srcShift, double* buffer, double* dstValues, int order);
+
+/// Finds the eigenvalues of each symmetric matrix of an array, up to the first that fails. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
+/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// - src: `count` matrices of order x order
+/// - buffer: matrix of order x order of work space
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_ma_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, float* buffer,
+    float* dstValues, int order, int count);
+
+/// Finds the eigenvalues of each symmetric matrix of an array, up to the first that fails. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
+/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// - src: `count` matrices of order x order, by element pointers
+/// - buffer: matrix of order x order of work space
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_ma_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float* buffer, float* dstValues,
+    int order, int count);
+
+/// Finds the eigenvalues of each symmetric matrix of an array, up to the first that fails. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
+/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// - src: `count` matrices of order x order, by object pointers
+/// - buffer: matrix of order x order of work space
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_ma_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, float* buffer,
+    float* dstValues, int order, int count);
+
+/// Finds the eigenvalues of each symmetric matrix of an array, up to the first that fails. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
+/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// - src: `count` matrices of order x order
+/// - buffer: matrix of order x order of work space
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_ma_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, double* buffer,
+    double* dstValues, int order, int count);
+
+/// Finds the eigenvalues of each symmetric matrix of an array, up to the first that fails. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
+/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// - src: `count` matrices of order x order, by element pointers
+/// - buffer: matrix of order x order of work space
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_ma_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double* buffer, double* dstValues,
+    int order, int count);
+
+/// Finds the eigenvalues of each symmetric matrix of an array, up to the first that fails. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
+/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// - src: `count` matrices of order x order, by object pointers
+/// - buffer: matrix of order x order of work space
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesSym_ma_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, double* buffer,
+    double* dstValues, int order, int count);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of a symmetric matrix. Column j of dst is the
+/// unit eigenvector, of either sign, of value j. The values descend, except that order 2 gives the
+/// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
+/// most the type's epsilon (order 2 then writes no result, greater orders give all values and
+/// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
+/// order 1 never fails. All thresholds are absolute, so scale the data towards 1. Both triangles of
+/// src must be filled in. No two operands may overlap.
+/// - src: matrix of order x order
+/// - buffer: matrix of order x order of work space
+/// - dst: matrix of order x order
+/// - dstValues: vector of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_32f(
+    const float* src, int srcRowStride, int srcElemStride, float* buffer, float* dst,
+    int dstRowStride, int dstElemStride, float* dstValues, int order);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of a symmetric matrix. Column j of dst is the
+/// unit eigenvector, of either sign, of value j. The values descend, except that order 2 gives the
+/// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
+/// most the type's epsilon (order 2 then writes no result, greater orders give all values and
+/// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
+/// order 1 never fails. All thresholds are absolute, so scale the data towards 1. Both triangles of
+/// src must be filled in. No two operands may overlap.
+/// - src: matrix of order x order, by element pointers
+/// - buffer: matrix of order x order of work space
+/// - dst: matrix of order x order, by element pointers
+/// - dstValues: vector of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_32f_P(
+    const float* const* src, int srcShift, float* buffer, float* const* dst, int dstShift,
+    float* dstValues, int order);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of a symmetric matrix. Column j of dst is the
+/// unit eigenvector, of either sign, of value j. The values descend, except that order 2 gives the
+/// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
+/// most the type's epsilon (order 2 then writes no result, greater orders give all values and
+/// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
+/// order 1 never fails. All thresholds are absolute, so scale the data towards 1. Both triangles of
+/// src must be filled in. No two operands may overlap.
+/// - src: matrix of order x order
+/// - buffer: matrix of order x order of work space
+/// - dst: matrix of order x order
+/// - dstValues: vector of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_64f(
+    const double* src, int srcRowStride, int srcElemStride, double* buffer, double* dst,
+    int dstRowStride, int dstElemStride, double* dstValues, int order);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of a symmetric matrix. Column j of dst is the
+/// unit eigenvector, of either sign, of value j. The values descend, except that order 2 gives the
+/// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
+/// most the type's epsilon (order 2 then writes no result, greater orders give all values and
+/// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
+/// order 1 never fails. All thresholds are absolute, so scale the data towards 1. Both triangles of
+/// src must be filled in. No two operands may overlap.
+/// - src: matrix of order x order, by element pointers
+/// - buffer: matrix of order x order of work space
+/// - dst: matrix of order x order, by element pointers
+/// - dstValues: vector of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_64f_P(
+    const double* const* src, int srcShift, double* buffer, double* const* dst, int dstShift,
+    double* dstValues, int order);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of each symmetric matrix of an array, up to
+/// the first that fails. Column j of dst is the unit eigenvector, of either sign, of value j. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give all values and vectors, perhaps unsorted), and
+/// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
+/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
+/// operands may overlap.
+/// - src: `count` matrices of order x order
+/// - buffer: matrix of order x order of work space
+/// - dst: `count` matrices of order x order
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, float* buffer,
+    float* dst, int dstObjStride, int dstRowStride, int dstElemStride, float* dstValues, int order,
+    int count);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of each symmetric matrix of an array, up to
+/// the first that fails. Column j of dst is the unit eigenvector, of either sign, of value j. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give all values and vectors, perhaps unsorted), and
+/// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
+/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
+/// operands may overlap.
+/// - src: `count` matrices of order x order, by element pointers
+/// - buffer: matrix of order x order of work space
+/// - dst: `count` matrices of order x order, by element pointers
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float* buffer, float* const* dst,
+    int dstShift, int dstObjStride, float* dstValues, int order, int count);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of each symmetric matrix of an array, up to
+/// the first that fails. Column j of dst is the unit eigenvector, of either sign, of value j. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give all values and vectors, perhaps unsorted), and
+/// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
+/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
+/// operands may overlap.
+/// - src: `count` matrices of order x order, by object pointers
+/// - buffer: matrix of order x order of work space
+/// - dst: `count` matrices of order x order, by object pointers
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, float* buffer,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, float* dstValues,
+    int order, int count);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of each symmetric matrix of an array, up to
+/// the first that fails. Column j of dst is the unit eigenvector, of either sign, of value j. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give all values and vectors, perhaps unsorted), and
+/// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
+/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
+/// operands may overlap.
+/// - src: `count` matrices of order x order
+/// - buffer: matrix of order x order of work space
+/// - dst: `count` matrices of order x order
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, double* buffer,
+    double* dst, int dstObjStride, int dstRowStride, int dstElemStride, double* dstValues,
+    int order, int count);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of each symmetric matrix of an array, up to
+/// the first that fails. Column j of dst is the unit eigenvector, of either sign, of value j. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give all values and vectors, perhaps unsorted), and
+/// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
+/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
+/// operands may overlap.
+/// - src: `count` matrices of order x order, by element pointers
+/// - buffer: matrix of order x order of work space
+/// - dst: `count` matrices of order x order, by element pointers
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double* buffer, double* const* dst,
+    int dstShift, int dstObjStride, double* dstValues, int order, int count);
+
+/// Finds the eigenvalues and orthonormal eigenvectors of each symmetric matrix of an array, up to
+/// the first that fails. Column j of dst is the unit eigenvector, of either sign, of value j. The
+/// values descend, except that order 2 gives the one of larger magnitude first. Returns
+/// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
+/// writes no result, greater orders give all values and vectors, perhaps unsorted), and
+/// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
+/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
+/// operands may overlap.
+/// - src: `count` matrices of order x order, by object pointers
+/// - buffer: matrix of order x order of work space
+/// - dst: `count` matrices of order x order, by object pointers
+/// - dstValues: `count` vectors of order, without gaps
+VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, double* buffer,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, double* dstValues,
+    int order, int count);
+
 /// Packs a vector into a plain array. Bits move unchanged.
 /// - src: vector of len
 /// - dst: vector of len, without gaps
