@@ -13,6 +13,12 @@ namespace vokm {
   return f(arguments...);
 }
 
+/// The same for a part of an algorithm that many kernels call with the same types: the whole
+/// library has one copy of its machine code, where `flattened` may leave one in each source file.
+[[gnu::noinline, gnu::noclone, gnu::flatten]] auto flattenedOnce(auto f, auto... arguments) {
+  return f(arguments...);
+}
+
 /// The value of all the run-time sizes of the views among the arguments, or 0 if they differ.
 int commonOrder(const auto&... arguments) {
   int order = 0;
