@@ -2461,6 +2461,310 @@ VokResult VOKM_CALL vokmLComb_vava_64f_L(
     const double* const* src2, int src2Shift, int src2ElemStride, double scale2,
     double* const* dst, int dstShift, int dstElemStride, int len, int count);
 
+/// Solves A * dst = src2 from the LU factor of A. src1 and rowIndex are what LUDecomp wrote for A.
+/// Their values are not tested: a zero on the diagonal of U gives infinities or NaN, and vokOk. dst
+/// must overlap no other operand.
+/// - src1: matrix of order x order
+/// - rowIndex: order row numbers
+/// - src2: vector of order
+/// - dst: vector of order
+VokResult VOKM_CALL vokmLUBackSubst_mv_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const int* rowIndex,
+    const float* src2, int src2ElemStride, float* dst, int dstElemStride, int order);
+
+/// Solves A * dst = src2 from the LU factor of A. src1 and rowIndex are what LUDecomp wrote for A.
+/// Their values are not tested: a zero on the diagonal of U gives infinities or NaN, and vokOk. dst
+/// must overlap no other operand.
+/// - src1: matrix of order x order, by element pointers
+/// - rowIndex: order row numbers
+/// - src2: vector of order, by element pointers
+/// - dst: vector of order, by element pointers
+VokResult VOKM_CALL vokmLUBackSubst_mv_32f_P(
+    const float* const* src1, int src1Shift, const int* rowIndex, const float* const* src2,
+    int src2Shift, float* const* dst, int dstShift, int order);
+
+/// Solves A * dst = src2 from the LU factor of A. src1 and rowIndex are what LUDecomp wrote for A.
+/// Their values are not tested: a zero on the diagonal of U gives infinities or NaN, and vokOk. dst
+/// must overlap no other operand.
+/// - src1: matrix of order x order
+/// - rowIndex: order row numbers
+/// - src2: vector of order
+/// - dst: vector of order
+VokResult VOKM_CALL vokmLUBackSubst_mv_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const int* rowIndex,
+    const double* src2, int src2ElemStride, double* dst, int dstElemStride, int order);
+
+/// Solves A * dst = src2 from the LU factor of A. src1 and rowIndex are what LUDecomp wrote for A.
+/// Their values are not tested: a zero on the diagonal of U gives infinities or NaN, and vokOk. dst
+/// must overlap no other operand.
+/// - src1: matrix of order x order, by element pointers
+/// - rowIndex: order row numbers
+/// - src2: vector of order, by element pointers
+/// - dst: vector of order, by element pointers
+VokResult VOKM_CALL vokmLUBackSubst_mv_64f_P(
+    const double* const* src1, int src1Shift, const int* rowIndex, const double* const* src2,
+    int src2Shift, double* const* dst, int dstShift, int order);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of one matrix A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: matrix of order x order
+/// - rowIndex: order row numbers
+/// - src2: `count` vectors of order
+/// - dst: `count` vectors of order
+VokResult VOKM_CALL vokmLUBackSubst_mva_32f(
+    const float* src1, int src1RowStride, int src1ElemStride, const int* rowIndex,
+    const float* src2, int src2ObjStride, int src2ElemStride, float* dst, int dstObjStride,
+    int dstElemStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of one matrix A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: matrix of order x order, by element pointers
+/// - rowIndex: order row numbers
+/// - src2: `count` vectors of order, by element pointers
+/// - dst: `count` vectors of order, by element pointers
+VokResult VOKM_CALL vokmLUBackSubst_mva_32f_P(
+    const float* const* src1, int src1Shift, const int* rowIndex, const float* const* src2,
+    int src2Shift, int src2ObjStride, float* const* dst, int dstShift, int dstObjStride, int order,
+    int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of one matrix A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: matrix of order x order
+/// - rowIndex: order row numbers
+/// - src2: `count` vectors of order, by object pointers
+/// - dst: `count` vectors of order, by object pointers
+VokResult VOKM_CALL vokmLUBackSubst_mva_32f_L(
+    const float* src1, int src1RowStride, int src1ElemStride, const int* rowIndex,
+    const float* const* src2, int src2Shift, int src2ElemStride, float* const* dst, int dstShift,
+    int dstElemStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of one matrix A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: matrix of order x order
+/// - rowIndex: order row numbers
+/// - src2: `count` vectors of order
+/// - dst: `count` vectors of order
+VokResult VOKM_CALL vokmLUBackSubst_mva_64f(
+    const double* src1, int src1RowStride, int src1ElemStride, const int* rowIndex,
+    const double* src2, int src2ObjStride, int src2ElemStride, double* dst, int dstObjStride,
+    int dstElemStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of one matrix A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: matrix of order x order, by element pointers
+/// - rowIndex: order row numbers
+/// - src2: `count` vectors of order, by element pointers
+/// - dst: `count` vectors of order, by element pointers
+VokResult VOKM_CALL vokmLUBackSubst_mva_64f_P(
+    const double* const* src1, int src1Shift, const int* rowIndex, const double* const* src2,
+    int src2Shift, int src2ObjStride, double* const* dst, int dstShift, int dstObjStride,
+    int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of one matrix A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: matrix of order x order
+/// - rowIndex: order row numbers
+/// - src2: `count` vectors of order, by object pointers
+/// - dst: `count` vectors of order, by object pointers
+VokResult VOKM_CALL vokmLUBackSubst_mva_64f_L(
+    const double* src1, int src1RowStride, int src1ElemStride, const int* rowIndex,
+    const double* const* src2, int src2Shift, int src2ElemStride, double* const* dst, int dstShift,
+    int dstElemStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of its own A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: `count` matrices of order x order
+/// - rowIndex: `count` x order row numbers
+/// - src2: `count` vectors of order
+/// - dst: `count` vectors of order
+VokResult VOKM_CALL vokmLUBackSubst_mava_32f(
+    const float* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const int* rowIndex, const float* src2, int src2ObjStride, int src2ElemStride, float* dst,
+    int dstObjStride, int dstElemStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of its own A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: `count` matrices of order x order, by element pointers
+/// - rowIndex: `count` x order row numbers
+/// - src2: `count` vectors of order, by element pointers
+/// - dst: `count` vectors of order, by element pointers
+VokResult VOKM_CALL vokmLUBackSubst_mava_32f_P(
+    const float* const* src1, int src1Shift, int src1ObjStride, const int* rowIndex,
+    const float* const* src2, int src2Shift, int src2ObjStride, float* const* dst, int dstShift,
+    int dstObjStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of its own A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: `count` matrices of order x order, by object pointers
+/// - rowIndex: `count` x order row numbers
+/// - src2: `count` vectors of order, by object pointers
+/// - dst: `count` vectors of order, by object pointers
+VokResult VOKM_CALL vokmLUBackSubst_mava_32f_L(
+    const float* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const int* rowIndex, const float* const* src2, int src2Shift, int src2ElemStride,
+    float* const* dst, int dstShift, int dstElemStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of its own A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: `count` matrices of order x order
+/// - rowIndex: `count` x order row numbers
+/// - src2: `count` vectors of order
+/// - dst: `count` vectors of order
+VokResult VOKM_CALL vokmLUBackSubst_mava_64f(
+    const double* src1, int src1ObjStride, int src1RowStride, int src1ElemStride,
+    const int* rowIndex, const double* src2, int src2ObjStride, int src2ElemStride, double* dst,
+    int dstObjStride, int dstElemStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of its own A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: `count` matrices of order x order, by element pointers
+/// - rowIndex: `count` x order row numbers
+/// - src2: `count` vectors of order, by element pointers
+/// - dst: `count` vectors of order, by element pointers
+VokResult VOKM_CALL vokmLUBackSubst_mava_64f_P(
+    const double* const* src1, int src1Shift, int src1ObjStride, const int* rowIndex,
+    const double* const* src2, int src2Shift, int src2ObjStride, double* const* dst, int dstShift,
+    int dstObjStride, int order, int count);
+
+/// Solves A * dst = src2 for each vector of an array, from the LU factor of its own A. src1 and
+/// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
+/// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// - src1: `count` matrices of order x order, by object pointers
+/// - rowIndex: `count` x order row numbers
+/// - src2: `count` vectors of order, by object pointers
+/// - dst: `count` vectors of order, by object pointers
+VokResult VOKM_CALL vokmLUBackSubst_mava_64f_L(
+    const double* const* src1, int src1Shift, int src1RowStride, int src1ElemStride,
+    const int* rowIndex, const double* const* src2, int src2Shift, int src2ElemStride,
+    double* const* dst, int dstShift, int dstElemStride, int order, int count);
+
+/// Factorises a matrix with partial pivoting: P * src = L * U. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: matrix of order x order
+/// - rowIndex: order row numbers
+/// - dst: matrix of order x order
+VokResult VOKM_CALL vokmLUDecomp_m_32f(
+    const float* src, int srcRowStride, int srcElemStride, int* rowIndex, float* dst,
+    int dstRowStride, int dstElemStride, int order);
+
+/// Factorises a matrix with partial pivoting: P * src = L * U. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: matrix of order x order, by element pointers
+/// - rowIndex: order row numbers
+/// - dst: matrix of order x order, by element pointers
+VokResult VOKM_CALL vokmLUDecomp_m_32f_P(
+    const float* const* src, int srcShift, int* rowIndex, float* const* dst, int dstShift,
+    int order);
+
+/// Factorises a matrix with partial pivoting: P * src = L * U. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: matrix of order x order
+/// - rowIndex: order row numbers
+/// - dst: matrix of order x order
+VokResult VOKM_CALL vokmLUDecomp_m_64f(
+    const double* src, int srcRowStride, int srcElemStride, int* rowIndex, double* dst,
+    int dstRowStride, int dstElemStride, int order);
+
+/// Factorises a matrix with partial pivoting: P * src = L * U. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: matrix of order x order, by element pointers
+/// - rowIndex: order row numbers
+/// - dst: matrix of order x order, by element pointers
+VokResult VOKM_CALL vokmLUDecomp_m_64f_P(
+    const double* const* src, int srcShift, int* rowIndex, double* const* dst, int dstShift,
+    int order);
+
+/// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
+/// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: `count` matrices of order x order
+/// - rowIndex: `count` x order row numbers
+/// - dst: `count` matrices of order x order
+VokResult VOKM_CALL vokmLUDecomp_ma_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, int* rowIndex,
+    float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int order, int count);
+
+/// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
+/// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: `count` matrices of order x order, by element pointers
+/// - rowIndex: `count` x order row numbers
+/// - dst: `count` matrices of order x order, by element pointers
+VokResult VOKM_CALL vokmLUDecomp_ma_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, int* rowIndex, float* const* dst,
+    int dstShift, int dstObjStride, int order, int count);
+
+/// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
+/// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: `count` matrices of order x order, by object pointers
+/// - rowIndex: `count` x order row numbers
+/// - dst: `count` matrices of order x order, by object pointers
+VokResult VOKM_CALL vokmLUDecomp_ma_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, int* rowIndex,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int order, int count);
+
+/// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
+/// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: `count` matrices of order x order
+/// - rowIndex: `count` x order row numbers
+/// - dst: `count` matrices of order x order
+VokResult VOKM_CALL vokmLUDecomp_ma_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, int* rowIndex,
+    double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int order, int count);
+
+/// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
+/// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: `count` matrices of order x order, by element pointers
+/// - rowIndex: `count` x order row numbers
+/// - dst: `count` matrices of order x order, by element pointers
+VokResult VOKM_CALL vokmLUDecomp_ma_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, int* rowIndex, double* const* dst,
+    int dstShift, int dstObjStride, int order, int count);
+
+/// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
+/// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
+/// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
+/// be src, described the same way.
+/// - src: `count` matrices of order x order, by object pointers
+/// - rowIndex: `count` x order row numbers
+/// - dst: `count` matrices of order x order, by object pointers
+VokResult VOKM_CALL vokmLUDecomp_ma_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, int* rowIndex,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int order, int count);
+
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmLoadIdentity_ma_32f(

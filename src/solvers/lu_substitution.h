@@ -1,0 +1,123 @@
+// LUBackSubst: x from L * y = P * b and U * x = y. Nothing is tested, so a zero on the diagonal
+// passes through as infinities or NaN.
+#pragma once
+
+#include <vokm.h>
+
+#include "core/orders.h"
+#include "core/sums.h"
+#include "solvers/lu_factor.h"
+
+namespace vokm::lu {
+
+/// How the diagonal of U enters at the orders 3 to 6. A reciprocal is rounded to the element type.
+enum class Diagonal { divisor, reciprocal };
+
+/// A value that is rounded to the element type before its last use.
+enum class EarlyRounding {
+  none,
+  order6Y1,  // y[1] at order 6, once the forward pass is over
+  backSums,  // each backward sum of the loops, after its pairs of terms and after an odd last one
+};
+
+/// 32f rounds every operation to single; 64f works on the x87 unit.
+template <Matrix V>
+using SolveWork = std::conditional_t<std::same_as<ElementOf<V>, float>, float, X87>;
+
+/// The factor by position, with the diagonal in the form in which it is used.
+template <Diagonal Form, Unrolled Factor>
+struct WithDiagonal : Factor {
+  ElementOf<Factor> load(int i, int j) const {
+    using Work = SolveWork<Factor>;
+    const auto x = Factor::load(i, j);
+    if (i != j || Form == Diagonal::divisor) return x;
+    return narrow<ElementOf<Factor>>(Work(1) / Work(x));
+  }
+};
+
+/// The orders 3 to 6 subtract the terms one at a time: forward those of y[1], y[2], ... and that of
+/// y[0] last, backward by descending column. Later rows use y and x unrounded.
+template <Diagonal Form, EarlyRounding Early, Unrolled X>
+void substituteUnrolled(const Unrolled auto& factor, const Unrolled auto& rowIndex, Unrolled auto b,
+                        X x) {
+  using T = ElementOf<X>;
+  using Work = SolveWork<X>;
+  constexpr auto n = decltype(x.cols){};
+  Work v[n];  // y, and then x
+  const auto subtractTerm = [&](int i, int j) { v[i] = v[i] - Work(factor.load(i, j)) * v[j]; };
+
+  forEach(n, [&](auto i) {
+    v[i] = Work(b.load(0, rowIndex.load(0, i)));
+    forRange(fixed<1>, i, [&](int j) { subtractTerm(i, j); });
+    if (i > 0) subtractTerm(i, 0);
+  });
+  if (Early == EarlyRounding::order6Y1 && n == 6) v[1] = Work(narrow<T>(v[1]));
+  forEach(n, [&](auto known) {
+    const int i = n - 1 - known;
+    forEach(known, [&](int j) { subtractTerm(i, n - 1 - j); });
+    const Work diagonal(factor.load(i, i));
+    v[i] = Form == Diagonal::reciprocal ? v[i] * diagonal : v[i] / diagonal;
+  });
+  forEach(n, [&](int i) { x.store(0, i, narrow<T>(v[i])); });
+}
+
+/// Loops add up the terms of a row, ascending from +0.0, and subtract the sum. y lives in `x`, so
+/// later rows use both rounded. The last unknown is an SSE quotient in either element type.
+template <EarlyRounding Early, Placed X>
+void substituteLooped(const Matrix auto& factor, Placed auto b, X x) {
+  using T = ElementOf<X>;
+  using Work = SolveWork<X>;
+  const int n = x.cols;
+  const auto addTerms = [&](Work sum, int i, int from, int to) {
+    return addAscending(sum, from, to,
+                        [&](int j) { return Work(factor.load(i, j)) * Work(x.load(0, j)); });
+  };
+  const auto backSum = [&](int i) {
+    if (Early != EarlyRounding::backSums) return addTerms(Work(0), i, i + 1, n);
+    const int unpaired = n - (n - 1 - i) % 2;
+    const T pairs = narrow<T>(addTerms(Work(0), i, i + 1, unpaired));
+    return Work(narrow<T>(addTerms(Work(pairs), i, unpaired, n)));
+  };
+
+  x.store(0, 0, b.load(0, factor.rowAt(0)));
+  for (int i = 1; i < n; ++i) {
+    x.store(0, i, narrow<T>(Work(b.load(0, factor.rowAt(i))) - addTerms(Work(0), i, 0, i)));
+  }
+  x.store(0, n - 1, x.load(0, n - 1) / factor.load(n - 1, n - 1));
+  for (int i = n - 2; i >= 0; --i) {
+    x.store(0, i, narrow<T>((Work(x.load(0, i)) - backSum(i)) / Work(factor.load(i, i))));
+  }
+}
+
+template <Diagonal Form, EarlyRounding Early>
+struct Substitution {
+  static VokResult run(Size auto count, Placed auto... operands) {
+    return withOrder([](auto... arguments) { return solveAll(arguments...); }, count, operands...);
+  }
+
+ private:
+  /// One unrolled factor for many vectors is loaded, and its reciprocals are formed, once per call.
+  template <Placed M, Placed B>
+  static VokResult solveAll(Size auto count, M matrix, Placed auto rowIndex, B b, Placed auto x) {
+    if constexpr (!Unrolled<M>) {
+      forEach(count,
+              [&](int k) { substituteLooped<Early>(pivoted(matrix[k], rowIndex[k]), b[k], x[k]); });
+    } else if constexpr (B::isArray && !M::isArray) {
+      const auto factor = hold(factorOf(matrix, rowIndex));
+      const auto rows = hold(rowIndex);
+      forEach(count, [&](int k) { substituteUnrolled<Form, Early>(factor, rows, b[k], x[k]); });
+    } else {
+      forEach(count, [&](int k) {
+        substituteUnrolled<Form, Early>(factorOf(matrix[k], rowIndex[k]), rowIndex[k], b[k], x[k]);
+      });
+    }
+    return vokOk;
+  }
+
+  template <Unrolled M, Unrolled RowIndex>
+  static WithDiagonal<Form, Pivoted<M, RowIndex>> factorOf(M matrix, RowIndex rowIndex) {
+    return {pivoted(matrix, rowIndex)};
+  }
+};
+
+}  // namespace vokm::lu
