@@ -1,0 +1,65 @@
+#include <Eigen/LU>
+
+#include "race.h"
+
+namespace vokm::bench {
+namespace {
+
+template <class T>
+VokResult decompose(Arrays<T> x, T* factors) {
+  return pick<T>(vokmLUDecomp_ma_32f, vokmLUDecomp_ma_64f)(
+      x.a, x.obj, x.row, x.elem, x.indices, factors, x.obj, x.row, x.elem, x.n, count);
+}
+
+struct LUDecomp {
+  template <class T>
+  static VokResult ours(Arrays<T> x) {
+    return decompose(x, x.dst);
+  }
+  /// One decomposition object serves every matrix, so nothing is allocated in the loop.
+  template <class T, int N>
+  static void eigen(Arrays<T> x) {
+    Eigen::PartialPivLU<Eigen::Matrix<T, N, N, Eigen::RowMajor>> lu(x.n);
+    for (int k = 0; k < count; ++k) {
+      lu.compute(matrix<N>(x.a, x.n, k));
+      matrix<N>(x.dst, x.n, k) = lu.matrixLU();
+      vector<N>(x.indices, x.n, k) = lu.permutationP().indices();
+    }
+  }
+};
+
+struct LUBackSubst {
+  /// The factors go to `buffer`. For Eigen they also replace `a`, their rows in pivot order.
+  template <class T>
+  static void prepare(Arrays<T> x) {
+    decompose(x, x.buffer);
+    for (int k = 0; k < count; ++k) {
+      matrix<Eigen::Dynamic>(x.a, x.n, k) = matrix<Eigen::Dynamic>(x.buffer, x.n, k)(
+          vector<Eigen::Dynamic>(x.indices, x.n, k), Eigen::all);
+    }
+  }
+  template <class T>
+  static VokResult ours(Arrays<T> x) {
+    return pick<T>(vokmLUBackSubst_mava_32f, vokmLUBackSubst_mava_64f)(
+        x.buffer, x.obj, x.row, x.elem, x.indices, x.b, x.row, x.elem, x.dst, x.row, x.elem, x.n,
+        count);
+  }
+  template <class T, int N>
+  static void eigen(Arrays<T> x) {
+    for (int k = 0; k < count; ++k) {
+      const auto factor = matrix<N>(x.a, x.n, k);
+      auto solution = vector<N>(x.dst, x.n, k);
+      for (int i = 0; i < solution.size(); ++i) {
+        solution[i] = vector<N>(x.b, x.n, k)[vector<N>(x.indices, x.n, k)[i]];
+      }
+      factor.template triangularView<Eigen::UnitLower>().solveInPlace(solution);
+      factor.template triangularView<Eigen::Upper>().solveInPlace(solution);
+    }
+  }
+};
+
+const bool luDecomp = race<LUDecomp>("elimination/LUDecomp_ma");
+const bool luBackSubst = race<LUBackSubst>("solvers/LUBackSubst_mava");
+
+}  // namespace
+}  // namespace vokm::bench
