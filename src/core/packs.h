@@ -20,6 +20,13 @@ inline constexpr Fixed<16 / sizeof(Lane)> lanes{};
 
 inline FloatPack sqrt(FloatPack x) { return _mm_sqrt_ps(x); }
 inline DoublePack sqrt(DoublePack x) { return _mm_sqrt_pd(x); }
+inline FloatPack abs(FloatPack x) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), x); }
+inline DoublePack abs(DoublePack x) { return _mm_andnot_pd(_mm_set1_pd(-0.0), x); }
+
+/// Whether a comparison of packs, or of scalars, holds in some lane.
+inline bool inAnyLane(bool holds) { return holds; }
+bool inAnyLane(auto holds) { return _mm_movemask_epi8(__m128i(holds)) != 0; }
+bool inEveryLane(auto holds) { return !inAnyLane(!holds); }
 
 /// The pack of lane(0), ..., lane(Width - 1); a scalar if Width is 1. Spare lanes repeat the used
 /// ones, so that they raise no exception of their own.
