@@ -1353,6 +1353,112 @@ VokResult VOKM_CALL vokmCrossProduct_vava_64f_L(
     int src2Shift, int src2ElemStride, double* const* dst, int dstShift, int dstElemStride,
     int count);
 
+/// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
+/// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
+/// pivot is NaN or below the absolute epsilon (the last one: not above it). A singular matrix is no
+/// failure.
+/// - src: matrix of order x order
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: one value
+VokResult VOKM_CALL vokmDet_m_32f(
+    const float* src, int srcRowStride, int srcElemStride, int order, float* buffer, float* dst);
+
+/// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
+/// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
+/// pivot is NaN or below the absolute epsilon (the last one: not above it). A singular matrix is no
+/// failure.
+/// - src: matrix of order x order, by element pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: one value
+VokResult VOKM_CALL vokmDet_m_32f_P(
+    const float* const* src, int srcShift, int order, float* buffer, float* dst);
+
+/// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
+/// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
+/// pivot is NaN or below the absolute epsilon (the last one: not above it). A singular matrix is no
+/// failure.
+/// - src: matrix of order x order
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: one value
+VokResult VOKM_CALL vokmDet_m_64f(
+    const double* src, int srcRowStride, int srcElemStride, int order, double* buffer, double* dst);
+
+/// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
+/// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
+/// pivot is NaN or below the absolute epsilon (the last one: not above it). A singular matrix is no
+/// failure.
+/// - src: matrix of order x order, by element pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: one value
+VokResult VOKM_CALL vokmDet_m_64f_P(
+    const double* const* src, int srcShift, int order, double* buffer, double* dst);
+
+/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
+/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
+/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
+/// matrix is no failure.
+/// - src: `count` matrices of order x order
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDet_ma_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, int order,
+    float* buffer, float* dst, int count);
+
+/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
+/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
+/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
+/// matrix is no failure.
+/// - src: `count` matrices of order x order, by element pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDet_ma_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, int order, float* buffer, float* dst,
+    int count);
+
+/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
+/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
+/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
+/// matrix is no failure.
+/// - src: `count` matrices of order x order, by object pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDet_ma_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, int order,
+    float* buffer, float* dst, int count);
+
+/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
+/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
+/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
+/// matrix is no failure.
+/// - src: `count` matrices of order x order
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDet_ma_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, int order,
+    double* buffer, double* dst, int count);
+
+/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
+/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
+/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
+/// matrix is no failure.
+/// - src: `count` matrices of order x order, by element pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDet_ma_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, int order, double* buffer,
+    double* dst, int count);
+
+/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
+/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
+/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
+/// matrix is no failure.
+/// - src: `count` matrices of order x order, by object pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` values
+VokResult VOKM_CALL vokmDet_ma_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, int order,
+    double* buffer, double* dst, int count);
+
 /// Forms the dot product of two vectors: the sum of src1[j] * src2[j]. dst may be an element of a
 /// source. For long contiguous vectors the last bits depend on the address of src2 modulo 16.
 /// - src1: vector of len
