@@ -2325,6 +2325,128 @@ VokResult VOKM_CALL vokmGaxpy_mva_64f_L(
     const double* const* src3, int src3Shift, int src3ElemStride, int src3Len, double* const* dst,
     int dstShift, int dstElemStride, int count);
 
+/// Inverts a matrix. A matrix gives vokErrSingular, and its destination stays untouched, if a
+/// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
+/// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
+/// with order^5, so prefer LUDecomp for large ones.
+/// - src: matrix of order x order
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: matrix of order x order
+VokResult VOKM_CALL vokmInvert_m_32f(
+    const float* src, int srcRowStride, int srcElemStride, float* buffer, float* dst,
+    int dstRowStride, int dstElemStride, int order);
+
+/// Inverts a matrix. A matrix gives vokErrSingular, and its destination stays untouched, if a
+/// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
+/// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
+/// with order^5, so prefer LUDecomp for large ones.
+/// - src: matrix of order x order, by element pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: matrix of order x order, by element pointers
+VokResult VOKM_CALL vokmInvert_m_32f_P(
+    const float* const* src, int srcShift, float* buffer, float* const* dst, int dstShift,
+    int order);
+
+/// Inverts a matrix. A matrix gives vokErrSingular, and its destination stays untouched, if a
+/// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
+/// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
+/// with order^5, so prefer LUDecomp for large ones.
+/// - src: matrix of order x order
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: matrix of order x order
+VokResult VOKM_CALL vokmInvert_m_64f(
+    const double* src, int srcRowStride, int srcElemStride, double* buffer, double* dst,
+    int dstRowStride, int dstElemStride, int order);
+
+/// Inverts a matrix. A matrix gives vokErrSingular, and its destination stays untouched, if a
+/// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
+/// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
+/// with order^5, so prefer LUDecomp for large ones.
+/// - src: matrix of order x order, by element pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: matrix of order x order, by element pointers
+VokResult VOKM_CALL vokmInvert_m_64f_P(
+    const double* const* src, int srcShift, double* buffer, double* const* dst, int dstShift,
+    int order);
+
+/// Inverts each matrix of an array, and stops at the first that fails. With adjacent elements at
+/// orders 3 to 6, the 64f_L form has the threshold 1e-15 and lets a NaN through. A matrix gives
+/// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
+/// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
+/// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
+/// for large ones.
+/// - src: `count` matrices of order x order
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` matrices of order x order
+VokResult VOKM_CALL vokmInvert_ma_32f(
+    const float* src, int srcObjStride, int srcRowStride, int srcElemStride, float* buffer,
+    float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int order, int count);
+
+/// Inverts each matrix of an array, and stops at the first that fails. With adjacent elements at
+/// orders 3 to 6, the 64f_L form has the threshold 1e-15 and lets a NaN through. A matrix gives
+/// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
+/// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
+/// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
+/// for large ones.
+/// - src: `count` matrices of order x order, by element pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` matrices of order x order, by element pointers
+VokResult VOKM_CALL vokmInvert_ma_32f_P(
+    const float* const* src, int srcShift, int srcObjStride, float* buffer, float* const* dst,
+    int dstShift, int dstObjStride, int order, int count);
+
+/// Inverts each matrix of an array, and stops at the first that fails. With adjacent elements at
+/// orders 3 to 6, the 64f_L form has the threshold 1e-15 and lets a NaN through. A matrix gives
+/// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
+/// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
+/// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
+/// for large ones.
+/// - src: `count` matrices of order x order, by object pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` matrices of order x order, by object pointers
+VokResult VOKM_CALL vokmInvert_ma_32f_L(
+    const float* const* src, int srcShift, int srcRowStride, int srcElemStride, float* buffer,
+    float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int order, int count);
+
+/// Inverts each matrix of an array, and stops at the first that fails. With adjacent elements at
+/// orders 3 to 6, the 64f_L form has the threshold 1e-15 and lets a NaN through. A matrix gives
+/// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
+/// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
+/// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
+/// for large ones.
+/// - src: `count` matrices of order x order
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` matrices of order x order
+VokResult VOKM_CALL vokmInvert_ma_64f(
+    const double* src, int srcObjStride, int srcRowStride, int srcElemStride, double* buffer,
+    double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int order, int count);
+
+/// Inverts each matrix of an array, and stops at the first that fails. With adjacent elements at
+/// orders 3 to 6, the 64f_L form has the threshold 1e-15 and lets a NaN through. A matrix gives
+/// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
+/// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
+/// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
+/// for large ones.
+/// - src: `count` matrices of order x order, by element pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` matrices of order x order, by element pointers
+VokResult VOKM_CALL vokmInvert_ma_64f_P(
+    const double* const* src, int srcShift, int srcObjStride, double* buffer, double* const* dst,
+    int dstShift, int dstObjStride, int order, int count);
+
+/// Inverts each matrix of an array, and stops at the first that fails. With adjacent elements at
+/// orders 3 to 6, the 64f_L form has the threshold 1e-15 and lets a NaN through. A matrix gives
+/// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
+/// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
+/// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
+/// for large ones.
+/// - src: `count` matrices of order x order, by object pointers
+/// - buffer: matrix of order x order and then `order` ints, of work space
+/// - dst: `count` matrices of order x order, by object pointers
+VokResult VOKM_CALL vokmInvert_ma_64f_L(
+    const double* const* src, int srcShift, int srcRowStride, int srcElemStride, double* buffer,
+    double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int order, int count);
+
 /// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
 /// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
 /// scaled, so the squares may overflow or underflow.

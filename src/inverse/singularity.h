@@ -1,0 +1,33 @@
+// When a determinant counts as singular. The thresholds are absolute. A pack passes a test only if
+// all its lanes do.
+#pragma once
+
+#include "core/packs.h"
+
+namespace vokm::inverse {
+
+/// Epsilon itself passes, and a NaN fails.
+struct EpsilonTest {
+  static bool passes(auto x) { return inEveryLane(abs(x) >= epsilon<decltype(laneOf(x, 0))>); }
+};
+
+/// Only the open band between -1e-15 and 1e-15 fails, so a NaN passes.
+struct BandTest {
+  static constexpr double bound = 1e-15;
+  static bool passes(auto x) { return !inAnyLane(abs(x) < bound); }
+};
+
+/// inverse = adjugate * (1 / determinant). Fails if the determinant fails its test, or if it is so
+/// large that the reciprocal vanishes and would erase the result.
+template <class Test, class Work, int N>
+bool divideAdjugate(const Local<Work, N, N>& adjugate, Work determinant,
+                    Local<Work, N, N>& inverse) {
+  if (!Test::passes(determinant)) return false;
+  const Work reciprocal = 1 / determinant;
+  if (inAnyLane(reciprocal == 0)) return false;
+  forEach(fixed<N>, fixed<N>,
+          [&](int r, int c) { inverse.store(r, c, adjugate.load(r, c) * reciprocal); });
+  return true;
+}
+
+}  // namespace vokm::inverse

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "support/faults.h"
+#include "support/model.h"
+#include "support/square.h"
+
+namespace vokm::test {
+namespace {
+
+/// Random elements and a heavy permutation: well-conditioned, and in need of pivoting.
+void makeRegular(Call& call, int k) {
+  Dense a = call.read("src", k);
+  for (int r = 0; r < a.rows; ++r) a(r, (r + k) % a.rows) += a.rows + 1;
+  call.write("src", k, a);
+}
+
+void expectInverse(const Call& call, int k) {
+  const Dense a = call.read("src", k);
+  expectNear(a * call.read("dst", k), Dense::identity(a.rows, a.rows), 512 * call.epsilon());
+}
+
+const bool invert = addModel({"Invert_.*", expectInverse, makeRegular});
+
+/// One of the 16 kernels, by the export and the layout that reach it.
+struct Path {
+  std::string name;
+  Layout layout;
+
+  bool isDouble() const { return exportNamed(name).elementSize() == 8; }
+  bool byBlocks() const { return matches(name, ".*64f(_L)?") && layout.elemGap == 0; }
+  bool hasBandTest() const { return byBlocks() && name.ends_with("_L"); }
+  bool roundsMaximum() const { return byBlocks() || matches(name, ".*ma_64f.*"); }
+  double epsilon() const { return isDouble() ? 0x1p-52 : 0x1p-23; }
+
+  /// An array fills a pack and leaves one matrix over.
+  Call callWith(const Dense& a) const {
+    Call call(name, Sizes(a.rows).with("count", 5), layout);
+    call.write("src", a);
+    return call;
+  }
+
+  /// Expects the same bits for every matrix of an array.
+  Dense inverseOf(const Dense& a) const {
+    Call call = callWith(a);
+    EXPECT_EQ(call.run(), vokOk) << a;
+    for (int k = 1; k < call.count(); ++k) EXPECT_EQ(call.read("dst", k), call.read("dst"));
+    return call.read("dst");
+  }
+
+  void expectInverted(const Dense& a) const {
+    expectNear(a * inverseOf(a), Dense::identity(a.rows, a.rows), 512 * epsilon());
+  }
+
+  void expectSingular(const Dense& a) const {
+    Call call = callWith(a);
+    EXPECT_EQ(call.run(), vokErrSingular) << a;
+    for (int k = 0; k < call.count(); ++k) EXPECT_TRUE(call.untouched("dst", k)) << a;
+  }
+};
+
+std::vector<Path> allPaths() {
+  std::vector<Path> paths;
+  for (const std::string& name : exportsMatching("Invert_.*")) {
+    paths.push_back({name, layouts::strided});
+    if (!name.ends_with("_P")) paths.push_back({name, layouts::padded});
+  }
+  return paths;
+}
+
+class Invert : public testing::TestWithParam<Path> {
+ protected:
+  const Path& path = GetParam();
+  const double e = path.epsilon();
+};
+
+INSTANTIATE_TEST_SUITE_P(All, Invert, testing::ValuesIn(allPaths()), [](const auto& test) {
+  return test.param.name + (test.param.layout.elemGap ? "_strided" : "_contiguous");
+});
+
+TEST(InvertArguments, OrderOfChecks) {
+  expectOrderOfChecks("Invert_m_.*", "nulls sizes strides shifts");
+  expectOrderOfChecks("Invert_ma_.*", "nulls count sizes elementPointers strides shifts");
+}
+
+TEST_P(Invert, InvertsRandomMatricesAndPermutationsOfEveryOrder) {
+  std::mt19937 generator;
+  for (int n = 1; n <= 10; ++n) {
+    std::vector<int> columns(n);
+    std::iota(columns.begin(), columns.end(), 0);
+    for (int trial = 0; trial < (n == 5 || n == 6 ? 30 : 2); ++trial) {
+      std::ranges::shuffle(columns, generator);
+      Dense permutation(n, n);
+      for (int r = 0; r < n; ++r) permutation(r, columns[r]) = 1;
+      expectNear(path.inverseOf(permutation), permutation.transposed(), 0);
+      path.expectInverted(2 * permutation + 1.0 / n * Dense::random(n, n, generator));
+    }
+  }
+}
+
+TEST_P(Invert, TheZerosOfTheIdentityHaveTheirSigns) {
+  // '-' marks a negative zero.
+  const char* const byMinors[] = {"1- -1", "1-. -1- .-1", "1-.- -1-. .-1- -.-1",
+                                  "1-.-. -1-.- .-1-. .-.1. -.-.1",
+                                  "1-.-.- -1-.-. .-1-.- .-.1.- -.-.1. .-.-.1"};
+  const char* const byBlocks[] = {"1- -1", "1.. .1. ..1", "1-.- -1-. .-1- -.-1",
+                                  "1.... .1... ..1.. ...1. ....1",
+                                  "1..... .1.... ..1-.- ..-1-. ...-1- ..-.-1"};
+  for (int n = 2; n <= 6; ++n) {
+    const char* const picture = (path.byBlocks() ? byBlocks : byMinors)[n - 2];
+    Dense expected = Dense::identity(n, n);
+    for (int i = 0; i < n * n; ++i) {
+      if (picture[i + i / n] == '-') expected.at[i] = -0.0;
+    }
+    EXPECT_EQ(path.inverseOf(Dense::identity(n, n)), expected);
+  }
+}
+
+TEST_P(Invert, PivotsMayEqualEpsilonButTheLastElementMayNot) {
+  for (const int n : {1, 2, 7}) {
+    std::vector<double> diagonal(n, 1);
+    for (const double last : {e, -0.0, double{NAN}}) {
+      diagonal.back() = last;
+      path.expectSingular(identityStartingWith(n, diagonal));
+    }
+    diagonal.back() = e * (1 + e);
+    path.expectInverted(identityStartingWith(n, diagonal));
+    path.expectSingular(identityStartingWith(n, {e * (1 - e)}));
+    if (n > 1) path.expectInverted(identityStartingWith(n, {e}));
+  }
+  EXPECT_EQ(path.inverseOf(Dense(1, 1, INFINITY)), Dense(1, 1, 0));
+}
+
+TEST_P(Invert, DeterminantsMayEqualTheirThreshold) {
+  const double threshold = path.hasBandTest() ? 1e-15 : e;
+  for (int n = 3; n <= 6; ++n) {
+    // The small element lies in the leading block, and then in its complement.
+    for (std::vector<double> diagonal : {std::vector{-threshold}, {1, 1, threshold}}) {
+      path.expectInverted(identityStartingWith(n, diagonal));
+      diagonal.back() *= 1 - e;
+      path.expectSingular(identityStartingWith(n, diagonal));
+    }
+    const Dense withNaN = identityStartingWith(n, {1, 1, NAN});
+    if (path.hasBandTest()) {
+      EXPECT_TRUE(std::isnan(path.inverseOf(withNaN)(0, 0)));
+    } else {
+      path.expectSingular(withNaN);
+    }
+  }
+}
+
+TEST_P(Invert, ASingularMatrixEndsAnArrayAndOnlyEliminationUsesTheBuffer) {
+  for (int n = 1; n <= 7; ++n) {
+    for (const int singular : {0, 3, 6}) {
+      Call call(path.name, Sizes(n).with("count", 9), path.layout);
+      if (singular >= call.count()) continue;
+      for (int k = 0; k < call.count(); ++k) makeRegular(call, k);
+      call.write("src", singular, Dense(n, n, n > 1));
+      EXPECT_EQ(call.run(), vokErrSingular);
+      for (int k = 0; k < singular; ++k) expectInverse(call, k);
+      for (int k = singular; k < call.count(); ++k) EXPECT_TRUE(call.untouched("dst", k));
+      EXPECT_EQ(call.untouched("buffer"), n != 2 && n != 7);
+    }
+  }
+}
+
+TEST(InvertArrays, TheLaterOfOverlappingDestinationsStays) {
+  for (const std::string& name : exportsMatching("Invert_ma_..f")) {
+    Call call(name, Sizes(3).with("count", 4));
+    for (int k = 0; k < 4; ++k) call.write("src", k, identityStartingWith(3, {0x1p0 / (1 << k)}));
+    call.argument("dstObjStride") = call.info.elementSize();
+    EXPECT_EQ(call.run(), vokOk);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(call.read("dst", k)(0, 0), 1 << k) << name;
+  }
+}
+
+TEST_P(Invert, ANearlySingularLeadingBlockCostsNoAccuracy) {
+  for (const int n : {5, 6}) {
+    Dense a = Dense(n, n, 1) - Dense::identity(n, n);
+    a(0, 1) = 1e-9;
+    path.expectInverted(a);
+  }
+}
+
+TEST_P(Invert, SmallMinorsCountWhereThePivotsAreSmallToo) {
+  const double x = 0.875 * e;
+  path.expectInverted({{x, 2 * x}, {2 * x, -x}});
+  EXPECT_EQ(path.inverseOf({{1, x}, {0, 1}}), (Dense{{1, -0.0}, {-0.0, 1}}));
+}
+
+TEST_P(Invert, ADeterminantOutOfRangeIsAFailure) {
+  const auto scaled = [](double scale, int n) { return scale * Dense::identity(n, n); };
+  for (const int n : {2, 7}) path.expectSingular(identityStartingWith(n, {1, INFINITY}));
+  if (path.isDouble()) {
+    for (int n = 3; n <= 6; ++n) path.expectSingular(scaled(n % 2 == 0 ? 1e90 : 1e110, n));
+    path.expectInverted(scaled(1e110, 7));  // The x87 unit holds 1e770.
+    path.expectSingular(scaled(1e300, 17));
+  } else {
+    path.expectSingular(scaled(1e7, 6));
+    path.expectSingular(scaled(100, 20));
+    path.expectSingular(scaled(1e-6, 7));
+    path.expectSingular(scaled(1e-6, 9));
+  }
+}
+
+TEST_P(Invert, SomeSearchesRoundTheirMaximumButNeverToInfinity) {
+  if (!path.isDouble()) return;
+  // Rounded to single, the first candidate falls below the second. With that as the pivot the last
+  // element is just above epsilon, and with the first it is epsilon.
+  const Dense close = {{1 + 0x1p-30, 0}, {1 + 0x1p-31, e}};
+  EXPECT_EQ(path.callWith(close).run(), path.roundsMaximum() ? vokOk : vokErrSingular);
+
+  // With its tiny first element as the pivot, rows 1 and 2 would become equal.
+  Dense large = identityStartingWith(7, {1e-20});
+  large(0, 1) = large(0, 2) = large(1, 0) = large(2, 0) = 1;
+  path.expectInverted(1e60 * large);
+}
+
+/// Any change in the order of terms or in a point of rounding changes these.
+TEST_P(Invert, GivesTheBitsOfItsMethod) {
+  const std::pair<Controls, std::array<uint32_t, 3>> cases[] = {
+      // 32f, 64f by minors, 64f by blocks
+      {{}, {0x699C355D, 0xBFC493BF, 0x2B3D5F88}},
+      {{.x87Precision = 24}, {0x21BE6936, 0xAB15B7C3, 0xA3B82498}},
+      {{.x87Precision = 64}, {0x699C355D, 0xD13E1AA4, 0xD730A6E7}},
+      {{.x87Rounding = Rounding::up, .sseRounding = Rounding::down},
+       {0xD1F61FD1, 0x20977A60, 0xEB434AB0}}};
+  for (const auto& [controls, expected] : cases) {
+    EXPECT_EQ(fingerprintOf(path.name, path.layout, controls),
+              expected[path.isDouble() + path.byBlocks()]);
+  }
+}
+
+}  // namespace
+}  // namespace vokm::test
