@@ -97,8 +97,12 @@ def entry_files(exports):
 
     for name, members in groupby(sorted(exports, key=file_of), file_of):
         members = list(members)
-        top = f'// {NOTICE}\n#include "core/call.h"\n#include "{members[0].include}"\n'
-        yield name, "\n".join([top, "using namespace vokm;\n", *map(entry_point, members)])
+        include = members[0].include
+        folder = include.split("/")[0]
+        top = f'// {NOTICE}\n#include "core/call.h"\n#include "{include}"\n\nusing namespace vokm;\n'
+        if folder != "core":
+            top += f"using namespace vokm::{folder};\n"
+        yield name, "\n".join([top, *map(entry_point, members)])
 
 
 def export_list(exports):

@@ -13,7 +13,6 @@
 #include "core/runs.h"
 
 namespace vokm {
-inline namespace elementwise {
 
 /// The base of the formulas that are one addition or subtraction and nothing else.
 struct OneSum {};
@@ -95,17 +94,17 @@ struct OnX87 {
 
 /// `OnSse` or `OnX87`: a path that keeps to one kind of arithmetic.
 template <class Path>
-concept Unit = requires {
+concept UniformPath = requires {
   typename Path::template Work<float>;
 };
 
 /// The arithmetic in which a unit computes the elements of V.
-template <Unit U, Operand V>
+template <UniformPath U, Operand V>
 using WorkOf = typename U::template Work<ElementOf<V>>;
 
 /// The path of contiguous vectors whose aligned blocks go in SSE packs, and the other elements one
 /// at a time on the unit `Rest`. A `dst` that overlaps a source in any way has no blocks.
-template <Unit Rest>
+template <UniformPath Rest>
 struct InBlocks {
   template <Placed Dst>
   static VokResult map(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
@@ -119,7 +118,7 @@ struct InBlocks {
 
 /// The path that forms a whole object before it stores any of it, so that `dst` may lie on that
 /// object's sources in any arrangement.
-template <Unit U>
+template <UniformPath U>
 struct StoringLast {
   template <Unrolled Dst>
   static VokResult map(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
@@ -165,5 +164,4 @@ struct Elementwise {
   }
 };
 
-}  // namespace elementwise
 }  // namespace vokm

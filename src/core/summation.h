@@ -10,7 +10,6 @@
 #include "core/views.h"
 
 namespace vokm {
-inline namespace summation {
 
 /// The function that gives term j in the arithmetic `Work`.
 template <class Work>
@@ -68,5 +67,4 @@ struct ShortOrOther {
   }
 };
 
-}  // namespace summation
 }  // namespace vokm

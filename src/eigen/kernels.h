@@ -5,9 +5,8 @@
 #include "eigen/solver.h"
 #include "eigen/variant.h"
 
-namespace vokm {
+namespace vokm::eigen {
 
-using namespace eigen;
 using enum Accumulation;
 using enum FirstReflector;
 
@@ -78,4 +77,4 @@ using EigenValuesVectorsSymArrayLFast_64f    = Arrays64f<written, packed, Skips:
 using EigenValuesVectorsSymArrayLGeneral_64f = Arrays64f<written, plain,  Skips::reduced>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::eigen

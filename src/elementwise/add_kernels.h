@@ -3,7 +3,7 @@
 
 #include "elementwise/sums_and_differences.h"
 
-namespace vokm {
+namespace vokm::elementwise {
 
 // clang-format off
 //                                        sizes 3 to 6        other sizes
@@ -153,4 +153,4 @@ using AddTMatArrTMatArrLFast_64f    = Add<OnSse,              OnX87>;
 using AddTMatArrTMatArrLGeneral_64f = Add<OnX87,              OnX87>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::elementwise

@@ -3,7 +3,7 @@
 
 #include "elementwise/sums_and_differences.h"
 
-namespace vokm {
+namespace vokm::elementwise {
 
 // clang-format off
 //                                      sizes 3 to 6     other sizes
@@ -247,4 +247,4 @@ using SubConstVecArrLFast_64f    = SubFromConst<OnSse,           OnX87>;
 using SubConstVecArrLGeneral_64f = SubFromConst<OnX87,           OnX87>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::elementwise

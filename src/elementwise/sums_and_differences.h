@@ -4,8 +4,7 @@
 
 #include "core/elementwise.h"
 
-namespace vokm {
-inline namespace elementwise {
+namespace vokm::elementwise {
 
 struct Minus : OneSum {
   auto operator()(auto a, auto b) const { return a - b; }
@@ -35,5 +34,4 @@ using Sub = Elementwise<Minus, Small, Other>;
 template <class Small, class Other>
 using SubFromConst = Elementwise<MinusReversed, Small, Other>;
 
-}  // namespace elementwise
-}  // namespace vokm
+}  // namespace vokm::elementwise

@@ -6,8 +6,7 @@
 #include "core/packs.h"
 #include "inverse/all_minors.h"
 
-namespace vokm {
-namespace inverse {
+namespace vokm::inverse {
 
 /// A method for the orders 3 to 6, on scalars or on packs. It fails on a singular matrix; on packs
 /// it may also fail to ask for the matrices one at a time.
@@ -64,20 +63,18 @@ struct InvertAnyOrder {
   }
 };
 
-}  // namespace inverse
-
-template <inverse::ClosedForm Method, RunningMaximum Maximum>
+template <ClosedForm Method, RunningMaximum Maximum>
 struct Invert {
   static VokResult run(Size auto count, Placed auto... operands) {
     const auto each = []<class Src>(auto count, Src src, auto buffer, auto dst) {
       if constexpr (Unrolled<Src>) {
-        return inverse::invertInClosedForm<Method>(count, src, dst);
+        return invertInClosedForm<Method>(count, src, dst);
       } else {
-        return forEachObject(count, inverse::InvertAnyOrder<Maximum>{}, src, buffer, dst);
+        return forEachObject(count, InvertAnyOrder<Maximum>{}, src, buffer, dst);
       }
     };
     return withOrder(each, count, operands...);
   }
 };
 
-}  // namespace vokm
+}  // namespace vokm::inverse

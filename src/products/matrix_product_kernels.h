@@ -4,8 +4,7 @@
 #include "products/matrix_product_loops.h"
 #include "products/matrix_product_squares.h"
 
-namespace vokm {
-inline namespace matrix_products {
+namespace vokm::products {
 
 /// dst[k] = a[k] * b[k], by `Square` where all four sizes are one order from 3 to 6 and by `Loop`
 /// at every other shape. Objects ascend, so where two destinations overlap the later one wins.
@@ -181,5 +180,4 @@ using MulMatArrTMatArrLGeneral_64f     = Product<X87Square,    SumInRegister>;
 using MulTMatArrTMatArrLGeneral_64f    = Product<X87Square,    SumInRegister>;
 // clang-format on
 
-}  // namespace matrix_products
-}  // namespace vokm
+}  // namespace vokm::products

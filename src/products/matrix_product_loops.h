@@ -5,8 +5,7 @@
 #include "core/packs.h"
 #include "core/sums.h"
 
-namespace vokm {
-inline namespace matrix_products {
+namespace vokm::products {
 
 /// Every product and every partial sum is rounded to `float` by the SSE unit, up to four columns
 /// at a time.
@@ -54,5 +53,4 @@ struct ByColumns {
   }
 };
 
-}  // namespace matrix_products
-}  // namespace vokm
+}  // namespace vokm::products

@@ -8,8 +8,7 @@
 #include "core/packs.h"
 #include "core/sums.h"
 
-namespace vokm {
-inline namespace matrix_products {
+namespace vokm::products {
 
 /// An exact copy of a factor on the stack, in pairs of adjacent columns. The last column of an odd
 /// order fills both lanes of its pair.
@@ -118,5 +117,4 @@ VokResult multiplySquares(Size auto count, A a, B b, Dst dst) {
   return vokOk;
 }
 
-}  // namespace matrix_products
-}  // namespace vokm
+}  // namespace vokm::products

@@ -5,8 +5,7 @@
 #include "core/packs.h"
 #include "products/row_sums.h"
 
-namespace vokm {
-inline namespace matrix_vector {
+namespace vokm::products {
 
 /// One product; row j of `columns` is column j of the matrix. SSE arithmetic sums several rows of
 /// the matrix at once, one to a lane. Results are stored once each, in ascending order and after
@@ -74,5 +73,4 @@ struct MatVec {
   };
 };
 
-}  // namespace matrix_vector
-}  // namespace vokm
+}  // namespace vokm::products

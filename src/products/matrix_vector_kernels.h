@@ -3,7 +3,7 @@
 
 #include "products/matrix_vector.h"
 
-namespace vokm {
+namespace vokm::products {
 
 // clang-format off
 //                                              orders 3 to 6     other shapes
@@ -106,4 +106,4 @@ using GaxpyMatVecArrayLFast_64f        = MatVec<Pairwise<double>, Stored<double>
 using GaxpyMatVecArrayLGeneral_64f     = MatVec<SomeRowsRounded,  Stored<double>>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::products

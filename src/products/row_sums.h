@@ -5,8 +5,7 @@
 #include "core/arithmetic.h"
 #include "core/sums.h"
 
-namespace vokm {
-inline namespace matrix_vector {
+namespace vokm::products {
 
 template <class S>
 concept RowSum = Real<typename S::Work> || std::same_as<typename S::Work, X87>;
@@ -54,5 +53,4 @@ struct SomeRowsRounded {
   }
 };
 
-}  // namespace matrix_vector
-}  // namespace vokm
+}  // namespace vokm::products

@@ -4,7 +4,7 @@
 
 #include "core/elementwise.h"
 
-namespace vokm {
+namespace vokm::products {
 
 template <class Path>
 using Scale = Elementwise<Times, Path, Path>;
@@ -64,4 +64,4 @@ using ScaleStrided2D_32f            = Scale<OnSse>;
 using ScaleStrided2D_64f            = Scale<OnSse>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::products

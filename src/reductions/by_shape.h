@@ -5,8 +5,7 @@
 
 #include "core/views.h"
 
-namespace vokm {
-inline namespace shapes {
+namespace vokm::reductions {
 
 template <int N>
 struct Square {
@@ -37,5 +36,4 @@ struct ByShape<ShapeList<First, Rest...>, Listed, Other> {
   }
 };
 
-}  // namespace shapes
-}  // namespace vokm
+}  // namespace vokm::reductions

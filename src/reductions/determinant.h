@@ -7,8 +7,7 @@
 #include "core/pivot_buffer.h"
 #include "reductions/sse_range.h"
 
-namespace vokm {
-namespace determinant {
+namespace vokm::reductions {
 
 /// From the highest column down, but for two sums that only order 6 has.
 inline constexpr MinorTermOrder fromLastColumn = {
@@ -60,20 +59,18 @@ struct Eliminate {
   }
 };
 
-}  // namespace determinant
-
 struct Det {
   static VokResult run(Size auto count, Placed auto... operands) {
     const auto each = []<class Src>(auto count, Src src, auto buffer, auto dst) {
       if constexpr (Unrolled<Src>) {
-        determinant::expandEach(count, src, dst);
+        expandEach(count, src, dst);
         return vokOk;
       } else {
-        return forEachObject(count, determinant::Eliminate{}, src, buffer, dst);
+        return forEachObject(count, Eliminate{}, src, buffer, dst);
       }
     };
     return withOrder(each, count, operands...);
   }
 };
 
-}  // namespace vokm
+}  // namespace vokm::reductions

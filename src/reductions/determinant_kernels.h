@@ -3,7 +3,7 @@
 
 #include "reductions/determinant.h"
 
-namespace vokm {
+namespace vokm::reductions {
 
 // clang-format off
 using DetFast_32f          = Det;
@@ -24,4 +24,4 @@ using DetArrayLGeneral_32f = Det;
 using DetArrayLGeneral_64f = Det;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::reductions

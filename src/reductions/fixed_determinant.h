@@ -7,7 +7,7 @@
 #include "core/minors.h"
 #include "core/orders.h"
 
-namespace vokm {
+namespace vokm::reductions {
 
 /// A null object pointer. It is no part of the public interface.
 inline constexpr auto vokErrBadArg = VokResult(-2);
@@ -77,4 +77,4 @@ using Det6ArrayLFixed_32f = FixedDet<6>;
 using Det6ArrayLFixed_64f = FixedDet<6>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::reductions

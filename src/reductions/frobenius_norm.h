@@ -5,8 +5,7 @@
 #include "core/runs.h"
 #include "core/summation.h"
 
-namespace vokm {
-inline namespace frobenius {
+namespace vokm::reductions {
 
 /// Row by row, one square at a time.
 template <class Work>
@@ -95,5 +94,4 @@ struct FourAbreast {
   }
 };
 
-}  // namespace frobenius
-}  // namespace vokm
+}  // namespace vokm::reductions

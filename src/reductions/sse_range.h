@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace vokm {
+namespace vokm::reductions {
 
 /// Runs f, which loads its operands and stores its results, and tells whether no SSE operation in
 /// it overflowed or underflowed. If so, and if `sseMatchesX87`, any formula in `double` had the
@@ -27,4 +27,4 @@ bool staysInSseRange(auto f) {
   return (after & outOfRange) == 0;
 }
 
-}  // namespace vokm
+}  // namespace vokm::reductions

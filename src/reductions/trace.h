@@ -4,8 +4,7 @@
 #include "core/objects.h"
 #include "core/summation.h"
 
-namespace vokm {
-inline namespace trace {
+namespace vokm::reductions {
 
 /// The diagonal of a matrix, as a vector.
 template <Matrix M>
@@ -26,5 +25,4 @@ struct TraceOf {
   }
 };
 
-}  // namespace trace
-}  // namespace vokm
+}  // namespace vokm::reductions

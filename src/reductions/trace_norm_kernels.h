@@ -6,7 +6,7 @@
 #include "reductions/frobenius_norm.h"
 #include "reductions/trace.h"
 
-namespace vokm {
+namespace vokm::reductions {
 
 template <class Short, class Other>
 using Trace = EachObject<TraceOf<ShortOrOther<Short, Other>>>;
@@ -67,4 +67,4 @@ using FrobNormArrayLFast_64f    = FrobNorms<UsualShapes, UntestedX87, InRuns<dou
 using FrobNormArrayLGeneral_64f = FrobNorms<Widths3To6,  UntestedX87, OneByOne<X87>>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::reductions

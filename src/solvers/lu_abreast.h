@@ -6,7 +6,7 @@
 #include "core/packs.h"
 #include "solvers/lu_elimination.h"
 
-namespace vokm::lu {
+namespace vokm::solvers {
 
 /// Matrices side by side. Each lane has pivots of its own, so here the rows do move, and each
 /// carries its number along in an extra column.
@@ -85,4 +85,4 @@ bool tryDecomposeAbreast(int first, Src src, Unrolled auto rowIndex, Unrolled au
   return true;
 }
 
-}  // namespace vokm::lu
+}  // namespace vokm::solvers

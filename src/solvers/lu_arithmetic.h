@@ -4,7 +4,7 @@
 #include "core/arithmetic.h"
 #include "core/packs.h"
 
-namespace vokm::lu {
+namespace vokm::solvers {
 
 /// The lanes of a `FloatPack`, widened to `double`.
 struct WidenedFloats {
@@ -58,4 +58,4 @@ bool isUsablePivot(E x) {
   }
 }
 
-}  // namespace vokm::lu
+}  // namespace vokm::solvers

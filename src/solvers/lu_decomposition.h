@@ -9,7 +9,7 @@
 #include "solvers/lu_elimination.h"
 #include "solvers/lu_factor.h"
 
-namespace vokm::lu {
+namespace vokm::solvers {
 
 /// What `dst` receives of a singular matrix of order 3 to 6.
 enum class IfSingular { finishedRows, nothing };
@@ -72,4 +72,4 @@ struct Decomposition {
   }
 };
 
-}  // namespace vokm::lu
+}  // namespace vokm::solvers

@@ -4,7 +4,7 @@
 #include "core/views.h"
 #include "solvers/lu_arithmetic.h"
 
-namespace vokm::lu {
+namespace vokm::solvers {
 
 /// A square matrix whose `load` addresses rows by position. It knows which row of `matrix` has each
 /// position, and can exchange two positions.
@@ -94,4 +94,4 @@ int eliminate(Pivotable auto& a) {
   return finished;
 }
 
-}  // namespace vokm::lu
+}  // namespace vokm::solvers

@@ -6,7 +6,7 @@
 
 #include "core/views.h"
 
-namespace vokm::lu {
+namespace vokm::solvers {
 
 /// A matrix whose rows are addressed by position, so that L and U appear as triangles.
 template <Placed M, Placed RowIndex>
@@ -33,4 +33,4 @@ Pivoted<M, RowIndex> pivoted(M matrix, RowIndex rowIndex) {
   return {matrix, rowIndex};
 }
 
-}  // namespace vokm::lu
+}  // namespace vokm::solvers

@@ -8,7 +8,7 @@
 #include "core/sums.h"
 #include "solvers/lu_factor.h"
 
-namespace vokm::lu {
+namespace vokm::solvers {
 
 /// How the diagonal of U enters at the orders 3 to 6. A reciprocal is rounded to the element type.
 enum class Diagonal { divisor, reciprocal };
@@ -120,4 +120,4 @@ struct Substitution {
   }
 };
 
-}  // namespace vokm::lu
+}  // namespace vokm::solvers

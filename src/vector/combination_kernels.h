@@ -3,7 +3,7 @@
 
 #include "vector/combinations.h"
 
-namespace vokm {
+namespace vokm::vector {
 
 // clang-format off
 //                                          lengths 3 to 6                 other lengths
@@ -80,4 +80,4 @@ using SaxpyVecArrVecArrLFast_64f    = Saxpy<OnSse,                 OnX87>;
 using SaxpyVecArrVecArrLGeneral_64f = Saxpy<OnX87,                 OnX87>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::vector

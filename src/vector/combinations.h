@@ -4,8 +4,7 @@
 
 #include "core/elementwise.h"
 
-namespace vokm {
-inline namespace elementwise {
+namespace vokm::vector {
 
 struct ScaledPlus {
   auto operator()(auto a, auto scale, auto b) const { return a * scale + b; }
@@ -18,7 +17,7 @@ struct ScaledPlusScaled {
 };
 
 /// The products of a short vector and a scale, formed on the unit U and kept as Kept.
-template <Unit U, class Kept, Unrolled V>
+template <UniformPath U, class Kept, Unrolled V>
 auto scaledOnce(const V& vector, Operand auto scale) {
   using Work = WorkOf<U, V>;
   return tabulate(vector.rows, vector.cols, [&](int r, int c) {
@@ -27,7 +26,7 @@ auto scaledOnce(const V& vector, Operand auto scale) {
 }
 
 /// The path of LComb that scales the single vector `src2` once for all objects.
-template <Unit U, class Kept>
+template <UniformPath U, class Kept>
 struct Src2ScaledOnce {
   static VokResult map(int count, ScaledPlusScaled, Unrolled auto dst, Placed auto src1,
                        Operand auto scale1, const Unrolled auto& src2, Operand auto scale2) {
@@ -60,5 +59,4 @@ using Saxpy = Elementwise<ScaledPlus, Small, Other>;
 template <class Small, class Other>
 using LComb = Elementwise<ScaledPlusScaled, Small, Other>;
 
-}  // namespace elementwise
-}  // namespace vokm
+}  // namespace vokm::vector

@@ -4,7 +4,7 @@
 #include "core/arithmetic.h"
 #include "core/objects.h"
 
-namespace vokm {
+namespace vokm::vector {
 
 /// dst = a x b. Each element is a difference of two products in `Work`, rounded when stored.
 template <class Work>
@@ -24,4 +24,4 @@ struct CrossProduct {
   }
 };
 
-}  // namespace vokm
+}  // namespace vokm::vector

@@ -6,8 +6,7 @@
 #include "core/runs.h"
 #include "core/summation.h"
 
-namespace vokm {
-inline namespace dot_product {
+namespace vokm::vector {
 
 /// dst = a . b.
 template <class Sum>
@@ -90,11 +89,10 @@ struct EvenPlusOdd {
 
 /// From +0.0 in the aligned blocks of b, so the bits of a long sum depend on the address of b.
 template <Real T>
-struct InBlocks {
+struct Blocked {
   static T of(int n, const Placed auto& a, const Placed auto& b) {
     return addInBlocks(T{0}, alignedBlocks<T>(b.address(0, 0), n), n, packedTermsOf<T>(a, b));
   }
 };
 
-}  // namespace dot_product
-}  // namespace vokm
+}  // namespace vokm::vector

@@ -6,6 +6,8 @@
 namespace vokm::test {
 namespace {
 
+using namespace reductions;
+
 /// The expansion along row 0, with no minor shared.
 long double expansion(const Dense& a) {
   if (a.rows == 1) return a(0, 0);

@@ -110,7 +110,7 @@ TEST(Det, TheWatchOnTheRangeIgnoresAndKeepsTheCallersFlags) {
     for (const double factor : {3.0, 1e200, 1e-200}) {
       volatile double x = factor;
       _MM_SET_EXCEPTION_STATE(before);
-      EXPECT_EQ(staysInSseRange([&] { x = x * x; }), factor == 3);
+      EXPECT_EQ(reductions::staysInSseRange([&] { x = x * x; }), factor == 3);
       EXPECT_EQ(_MM_GET_EXCEPTION_STATE() & (_MM_EXCEPT_OVERFLOW | _MM_EXCEPT_UNDERFLOW), before);
     }
   }

@@ -5,9 +5,7 @@
 #include "inverse/blocks.h"
 #include "inverse/invert.h"
 
-namespace vokm {
-
-using inverse::BandTest, inverse::ByBlocks, inverse::BySharedMinors, inverse::EpsilonTest;
+namespace vokm::inverse {
 
 // clang-format off
 //                                     orders 3 to 6          the search for pivots at other orders
@@ -29,4 +27,4 @@ using InvertArrayLFast_64f    = Invert<ByBlocks<BandTest>,    RunningMaximum::ro
 using InvertArrayLGeneral_64f = Invert<BySharedMinors,        RunningMaximum::roundedToSingle>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::inverse

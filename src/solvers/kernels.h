@@ -4,10 +4,7 @@
 #include "solvers/lu_decomposition.h"
 #include "solvers/lu_substitution.h"
 
-namespace vokm {
-
-using lu::Decomposition, lu::IfSingular, lu::Unit;
-using lu::Diagonal, lu::EarlyRounding, lu::Substitution;
+namespace vokm::solvers {
 
 // clang-format off
 //                                              dst, at orders 3 to 6     order 6, step 0
@@ -57,4 +54,4 @@ using LUBackSubstMatArrayLGeneral_32f = Substitution<Diagonal::reciprocal, Early
 using LUBackSubstMatArrayLGeneral_64f = Substitution<Diagonal::divisor,    EarlyRounding::none>;
 // clang-format on
 
-}  // namespace vokm
+}  // namespace vokm::solvers
