@@ -59,6 +59,9 @@ class X87 {
   long double value_;
 };
 
+template <class Work>
+concept Arithmetic = Real<Work> || std::same_as<Work, X87>;
+
 /// Rounds to T, on the unit that holds x.
 template <Real T>
 T narrow(auto x) {

@@ -4,6 +4,7 @@
 #include <vokm.h>
 
 #include "core/orders.h"
+#include "core/packs.h"
 #include "core/views.h"
 
 namespace vokm {
@@ -24,23 +25,55 @@ VokResult forEachObject(Size auto count, auto body, const Operand auto&... opera
   return result;
 }
 
-/// A kernel that runs `Body{}(objects...)` on each object, unrolled at the orders 3 to 6.
+/// The same walk with a short cut: tryPack(k) does the `lanes<Lane>` objects from k on at once, or
+/// declines and writes nothing. Then one(k) does object k alone and gives its status.
+template <Real Lane>
+VokResult forEachAbreast(int count, auto tryPack, auto one) {
+  for (int k = 0; k < count; ++k) {
+    while (count - k >= lanes<Lane> && tryPack(k)) k += lanes<Lane>;
+    if (k == count) break;
+    if (const VokResult status = one(k); status != vokOk) return status;
+  }
+  return vokOk;
+}
+
+// A *walk* is a type whose `operator()(count, operands...)` does all the objects of a call.
+
+/// The walk that runs `Body{}(objects...)` on each object.
 template <class Body>
-struct EachObject {
-  static VokResult run(Size auto count, Operand auto... operands) {
-    return withOrder([](auto count, auto... all) { return forEachObject(count, Body{}, all...); },
-                     count, operands...);
+struct PerObject {
+  VokResult operator()(Size auto count, const Operand auto&... operands) const {
+    return forEachObject(count, Body{}, operands...);
   }
 };
 
-/// The same with loops at every size.
-template <class Body>
-struct EachObjectLooped {
+/// The kernel that takes the walk `Small`, unrolled, at the orders and lengths 3 to 6, and `Other`
+/// at every other size.
+template <class Small, class Other = Small>
+struct ByOrder {
   static VokResult run(Size auto count, Operand auto... operands) {
-    return flattened([](auto count, auto... all) { return forEachObject(count, Body{}, all...); },
-                     count, operands...);
+    return withOrder(ByOrder{}, count, operands...);
+  }
+
+  template <Placed First>
+  VokResult operator()(Size auto count, First first, Operand auto... rest) const {
+    return std::conditional_t<Unrolled<First>, Small, Other>{}(count, first, rest...);
   }
 };
+
+/// The kernel that takes one walk, and fixes no size.
+template <class Walk>
+struct AtAnySize {
+  static VokResult run(Size auto count, Operand auto... operands) {
+    return flattened(Walk{}, count, operands...);
+  }
+};
+
+template <class Body>
+using EachObject = ByOrder<PerObject<Body>>;
+
+template <class Body>
+using EachObjectLooped = AtAnySize<PerObject<Body>>;
 
 /// Loads a single unrolled operand once for the whole call. Any other stays in memory.
 template <Operand V>

@@ -13,9 +13,9 @@ namespace vokm {
   return f(arguments...);
 }
 
-/// The same for a part of an algorithm that many kernels call with the same types: the whole
-/// library has one copy of its machine code, where `flattened` may leave one in each source file.
-[[gnu::noinline, gnu::noclone, gnu::flatten]] auto flattenedOnce(auto f, auto... arguments) {
+/// The same for a long formula that many kernels apply to the same types: the whole library has one
+/// copy of it. `flattened` leaves one in each source file, but can pass its views in registers.
+[[gnu::noinline, gnu::noclone, gnu::flatten]] auto outOfLine(auto f, auto&&... arguments) {
   return f(arguments...);
 }
 

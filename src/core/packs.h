@@ -15,8 +15,13 @@ using DoublePack [[gnu::vector_size(16)]] = double;
 template <Real Lane>
 using Pack = std::conditional_t<std::same_as<Lane, float>, FloatPack, DoublePack>;
 
-template <Real Lane>
-inline constexpr Fixed<16 / sizeof(Lane)> lanes{};
+template <class P>
+concept Packed = std::same_as<P, FloatPack> || std::same_as<P, DoublePack>;
+
+/// How many values an arithmetic computes at once. The x87 unit has one lane, so what is written
+/// for packs serves it too.
+template <Arithmetic Lane>
+inline constexpr Fixed<Real<Lane> ? 16 / sizeof(Lane) : 1> lanes{};
 
 inline FloatPack sqrt(FloatPack x) { return _mm_sqrt_ps(x); }
 inline DoublePack sqrt(DoublePack x) { return _mm_sqrt_pd(x); }
@@ -30,7 +35,7 @@ bool inEveryLane(auto holds) { return !inAnyLane(!holds); }
 
 /// The pack of lane(0), ..., lane(Width - 1); a scalar if Width is 1. Spare lanes repeat the used
 /// ones, so that they raise no exception of their own.
-template <Real Lane, int Width>
+template <Arithmetic Lane, int Width>
 auto gather(Fixed<Width>, auto lane) {
   const auto get = [&](int i) { return Lane(lane(i % Width)); };
   if constexpr (Width == 1) {
@@ -44,15 +49,29 @@ auto gather(Fixed<Width>, auto lane) {
 
 /// Lane i of a pack, or the scalar that stands for it.
 auto laneOf(auto pack, int i) {
-  if constexpr (Real<decltype(pack)>) {
-    return pack;
-  } else {
+  if constexpr (Packed<decltype(pack)>) {
     return pack[i];
+  } else {
+    return pack;
+  }
+}
+
+/// The type of the lanes of a pack, or the scalar type itself.
+template <class P>
+using LaneOf = decltype(laneOf(P{}, 0));
+
+/// A small whole number as a scalar, or in every lane of a pack.
+template <class E>
+E number(int i) {
+  if constexpr (Packed<E>) {
+    return gather<LaneOf<E>>(lanes<LaneOf<E>>, [=](int) { return i; });
+  } else {
+    return E(i);
   }
 }
 
 /// The `width` elements of row r from column c on, widened to Lane. No other byte is read.
-template <Real Lane, Operand V, int Width>
+template <Arithmetic Lane, Operand V, int Width>
 auto loadPack(const V& v, int r, int c, Fixed<Width> width) {
   if constexpr (!V::hasContiguousRows || Width == 1) {
     return gather<Lane>(width, [&](int i) { return v.load(r, c + i); });
@@ -85,7 +104,7 @@ void storePack(V&& v, int r, int c, Fixed<Width> width, P pack) {
 
 /// Covers 0, ..., n - 1 in ascending order with calls f(first, width), each `Fixed` width as great
 /// as fits: a full pack of Lane, then 2, then 1.
-template <Real Lane, Size N>
+template <Arithmetic Lane, Size N>
 void forEachPack(N n, auto f) {
   constexpr int full = lanes<Lane>;
   if constexpr (FixedSize<N>) {

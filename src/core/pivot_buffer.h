@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/arithmetic.h"
+#include "core/pivoting.h"
 #include "core/views.h"
 
 namespace vokm {
@@ -16,8 +17,7 @@ enum class RunningMaximum { exact, roundedToSingle };
 /// Whether the product of the pivots is rounded to the element type after each factor.
 enum class RunningProduct { rounded, unrounded };
 
-/// `order` x `order` elements followed by `order` row numbers. Rows never move: an exchange swaps
-/// two numbers.
+/// `order` x `order` elements followed by `order` row numbers.
 template <Real T, RunningMaximum Maximum, RunningProduct Product>
 class PivotBuffer {
  public:
@@ -32,54 +32,40 @@ class PivotBuffer {
     T smallestPivot;
   };
 
-  explicit PivotBuffer(View<T, Gapless<sizeof(T), false>, int, int> space)
-      : copy_(space), rowNumbers_{{space.address(space.rows, 0)}, {}, space.rows} {}
+  using Space = View<T, Gapless<sizeof(T), false>, int, int>;
+
+  explicit PivotBuffer(Space space) : space_(space) {}
 
   /// Eliminates a copy of the m x m matrix with the elements element(r, c), m <= `order`.
   Determinant determinant(int m, T threshold, auto element) const {
-    forEach(m, m, [&](int r, int c) { copy_.store(r, c, element(r, c)); });
-    forEach(m, [&](int r) { rowNumbers_.store(0, r, r); });
+    const Gapless<sizeof(int), false> rowNumbers{space_.address(space_.rows, 0)};
+    const auto a = pivoted(Space{space_.place, m, m}, viewOf<int>(rowNumbers, fixed<1>, m));
+    forEach(m, m, [&](int r, int c) { a.matrix.store(r, c, element(r, c)); });
+    a.reset();
 
     int sign = opaqueOne();
     Determinant d{.value = Work(sign), .regular = true, .smallestPivot = 1};
     for (int k = 0; k < m - 1; ++k) {
-      if (raisePivot(k, m)) sign = -sign;
-      const T pivot = at(k, k);
+      const int best = pivotPosition(
+          a, k, [](T x) { return abs(Work(x)); }, held);
+      a.exchange(k, best);
+      if (best != k) sign = -sign;
+      const T pivot = a.load(k, k);
       if (!(abs(pivot) >= threshold)) {
         d = {Work(0), false, 0};
         break;
       }
-      forRange(k + 1, m, [&](int i) { subtractPivotRow(i, k, m); });
+      forRange(k + 1, m, [&](int i) { subtractPivotRow(a, i, k); });
       d.value = d.value * Work(pivot);
       if (Product == RunningProduct::rounded) d.value = Work(narrow<T>(d.value));
       d.smallestPivot = lesser(d.smallestPivot, abs(pivot));
     }
-    const T last = at(m - 1, m - 1);
+    const T last = a.load(m - 1, m - 1);
     if (!(abs(last) > threshold)) return {Work(0), false, 0};
     return {d.value * (Work(last) * Work(sign)), d.regular, lesser(d.smallestPivot, abs(last))};
   }
 
  private:
-  int row(int position) const { return rowNumbers_.load(0, position); }
-  T at(int position, int c) const { return copy_.load(row(position), c); }
-
-  /// Brings the largest element of column k, the first among equals, to position k. Tells whether
-  /// that took an exchange.
-  bool raisePivot(int k, int m) const {
-    int best = k;
-    Work maximum = held(abs(Work(at(k, k))));
-    forRange(k + 1, m, [&](int i) {
-      if (const Work magnitude = abs(Work(at(i, k))); magnitude > maximum) {
-        best = i;
-        maximum = held(magnitude);
-      }
-    });
-    const int pivotRow = row(best);
-    rowNumbers_.store(0, best, row(k));
-    rowNumbers_.store(0, k, pivotRow);
-    return best != k;
-  }
-
   /// A magnitude beyond the range of `float` stays exact, since nothing could exceed an infinity.
   static Work held(Work magnitude) {
     constexpr double roundsToInfinity = 0x1.ffffffp127;
@@ -90,12 +76,11 @@ class PivotBuffer {
   }
 
   /// The multiplier stays as `Work` leaves it. Each update runs on the x87 unit, for `float` too.
-  void subtractPivotRow(int position, int k, int m) const {
-    const int r = row(position), pivotRow = row(k);
-    const X87 multiplier(Work(copy_.load(r, k)) / Work(copy_.load(pivotRow, k)));
-    forRange(k + 1, m, [&](int c) {
-      const X87 updated = X87(copy_.load(r, c)) - X87(copy_.load(pivotRow, c)) * multiplier;
-      copy_.store(r, c, narrow<T>(updated));
+  static void subtractPivotRow(const Matrix auto& a, int i, int k) {
+    const int row = a.rowAt(i);
+    const X87 multiplier(Work(a.load(i, k)) / Work(a.load(k, k)));
+    forRange(k + 1, a.cols, [&](int c) {
+      a.matrix.store(row, c, narrow<T>(X87(a.load(i, c)) - X87(a.load(k, c)) * multiplier));
     });
   }
 
@@ -108,8 +93,7 @@ class PivotBuffer {
     return one;
   }
 
-  View<T, Gapless<sizeof(T), false>, int, int> copy_;
-  View<int, Gapless<sizeof(int), false>, Fixed<1>, int> rowNumbers_;
+  Space space_;
 };
 
 }  // namespace vokm

@@ -26,6 +26,11 @@ constexpr Fixed<A - B> operator-(Fixed<A>, Fixed<B>) {
   return {};
 }
 
+template <int A, int B>
+constexpr Fixed<A / B> operator/(Fixed<A>, Fixed<B>) {
+  return {};
+}
+
 template <class S>
 concept FixedSize = std::same_as<S, Fixed<S::value>>;
 

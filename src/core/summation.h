@@ -11,38 +11,80 @@
 
 namespace vokm {
 
-/// The function that gives term j in the arithmetic `Work`.
-template <class Work>
-auto termsOf(const Operand auto&... factors) {
-  return [&](int j) { return (Work(factors.load(0, j)) * ...); };
+/// The vector whose element j is element(j).
+template <class F>
+struct Computed {
+  using Element = std::invoke_result_t<F, int>;
+
+  F element;
+
+  Element load(int, int j) const { return element(j); }
+};
+
+/// A pack is in its arithmetic already; each of its lanes belongs to a sum of its own.
+template <Arithmetic Work>
+auto widened(auto x) {
+  if constexpr (Packed<decltype(x)>) {
+    return x;
+  } else {
+    return Work(x);
+  }
 }
 
-/// The function that gives `width` terms from j on, as a pack.
-template <Real T>
-auto packedTermsOf(const Operand auto&... factors) {
-  return [&](int j, auto width) { return (loadPack<T>(factors, 0, j, width) * ...); };
+/// The function that gives term j in the arithmetic `Work`.
+template <Arithmetic Work>
+auto termsOf(const Operand auto&... factors) {
+  return [&](int j) { return (widened<Work>(factors.load(0, j)) * ...); };
 }
 
 /// t0 + t1 + ..., so a sum of negative zeros stays negative.
-template <class Work>
+template <Arithmetic W>
 struct Ascending {
-  static Work of(Size auto n, const Operand auto&... factors) {
+  using Work = W;
+  static auto of(Size auto n, const Operand auto&... factors) {
     return sumFromFirst(n, termsOf<Work>(factors...));
   }
 };
 
 /// +0.0 + t0 + t1 + ...
-template <class Work>
+template <Arithmetic W>
 struct FromZero {
-  static Work of(Size auto n, const Operand auto&... factors) {
+  using Work = W;
+  static auto of(Size auto n, const Operand auto&... factors) {
     return sumFromZero(n, termsOf<Work>(factors...));
   }
 };
 
+/// As `FromZero<X87>`, but as if the sum lived in memory: each term is added unrounded, and the sum
+/// is rounded to T after every one.
+template <Real T>
+struct Stored {
+  using Work = X87;
+  static X87 of(Size auto n, const Operand auto&... factors) {
+    T sum = 0;
+    forEach(n, [&](int j) { sum = narrow<T>(X87(sum) + termsOf<X87>(factors...)(j)); });
+    return X87(sum);
+  }
+};
+
+/// ((t0 + t1) + (t2 + t3)) + (t4 + t5) + ...; a last term without a partner comes alone.
+template <Arithmetic W>
+struct Pairwise {
+  using Work = W;
+  static auto of(Size auto n, const Operand auto&... factors) {
+    const auto term = termsOf<Work>(factors...);
+    if (n == 1) return term(0);
+    const auto pair = [&](int i) { return term(2 * i) + term(2 * i + 1); };
+    const auto sum = sumFromFirst(n / fixed<2>, pair);
+    return n % 2 == 0 ? sum : sum + term(n - 1);
+  }
+};
+
 /// t4 + t5 + t0 + t1 + t2 + t3: the terms beyond the first four, if there are any, come first.
-template <class Work>
+template <Arithmetic W>
 struct Rotated {
-  static Work of(FixedSize auto n, const Operand auto&... factors) {
+  using Work = W;
+  static auto of(FixedSize auto n, const Operand auto&... factors) {
     const auto term = termsOf<Work>(factors...);
     const int first = n > 4 ? 4 : 0;
     return sumFromFirst(n, [&](int j) { return term((first + j) % n); });
@@ -55,15 +97,6 @@ struct AtSize {
   template <FixedSize S>
   static auto of(S n, const Operand auto&... factors) {
     return std::conditional_t<S::value == N, AtN, Otherwise>::of(n, factors...);
-  }
-};
-
-/// `Short` for the sizes 3 to 6, which `withOrder` has fixed, and `Other` for the rest.
-template <class Short, class Other>
-struct ShortOrOther {
-  template <Size S>
-  static auto of(S n, const Operand auto&... factors) {
-    return std::conditional_t<FixedSize<S>, Short, Other>::of(n, factors...);
   }
 };
 

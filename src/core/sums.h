@@ -2,7 +2,6 @@
 // of the sum: `float`, `double`, `X87` or a pack.
 #pragma once
 
-#include "core/arithmetic.h"
 #include "core/sizes.h"
 
 namespace vokm {
@@ -21,15 +20,6 @@ auto sumFromFirst(Size auto n, auto term) {
 /// Terms ascend from +0.0, so a sum of negative zeros is positive when rounding to nearest.
 auto sumFromZero(Size auto n, auto term) {
   return addAscending(decltype(term(fixed<0>)){}, fixed<0>, n, term);
-}
-
-/// Terms ascend from +0.0 as if the sum lived in memory: each is added unrounded, and the sum is
-/// rounded to T after every one.
-template <Real T>
-T sumRoundedEachTerm(Size auto n, auto term) {
-  T sum = 0;
-  forEach(n, [&](auto k) { sum = narrow<T>(decltype(term(k))(sum) + term(k)); });
-  return sum;
 }
 
 }  // namespace vokm

@@ -15,12 +15,9 @@ concept ClosedForm = requires(Local<double, 3, 3> a) {
   { Method::invert(a, a) } -> std::same_as<bool>;
 };
 
-/// One copy of a long formula serves every description. Through `flattened` each source file would
-/// get a clone of its own.
-template <ClosedForm Method, Unrolled Held>
-[[gnu::noipa, gnu::flatten]] bool invertOutOfLine(const Held& a, Held& inverse) {
-  return Method::invert(a, inverse);
-}
+template <ClosedForm Method>
+inline constexpr auto invertBy =
+    [](const auto& a, auto& inverse) { return Method::invert(a, inverse); };
 
 /// Inverts one matrix, or several side by side, into dst[first] and on. They are written one after
 /// another and row by row, so where destinations overlap the later element stays.
@@ -32,7 +29,7 @@ bool invertInto(const Src& src, Dst dst, int first) {
   if constexpr (a.rows <= 4) {
     if (!Method::invert(a, inverse)) return false;
   } else {
-    if (!invertOutOfLine<Method>(a, inverse)) return false;
+    if (!outOfLine(invertBy<Method>, a, inverse)) return false;
   }
   forEach(fixed<matrices>, [&](int lane) {
     const auto one = dst[first + lane];
@@ -42,19 +39,24 @@ bool invertInto(const Src& src, Dst dst, int first) {
   return true;
 }
 
-/// A contiguous array goes a pack at a time. Where a pack fails, its first matrix goes alone.
+/// A contiguous array goes a pack at a time. The buffer is not touched.
 template <ClosedForm Method>
-VokResult invertInClosedForm(Size auto count, Unrolled auto src, Unrolled auto dst) {
-  using T = ElementOf<decltype(dst)>;
-  for (int k = 0; k < count; ++k) {
-    if constexpr (src.isArray && src.hasContiguousRows) {
-      while (count - k >= lanes<T> && invertInto<Method>(abreast<T>(src, k), dst, k)) k += lanes<T>;
-      if (k == count) break;
-    }
-    if (!invertInto<Method>(src[k], dst, k)) return vokErrSingular;
+struct InClosedForm {
+  template <Unrolled Src>
+  VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Unrolled auto dst) const {
+    using T = ElementOf<Src>;
+    const auto tryPack = [&](int k) {
+      if constexpr (Src::isArray && Src::hasContiguousRows) {
+        return invertInto<Method>(abreast<T>(src, k), dst, k);
+      }
+      return false;
+    };
+    const auto one = [&](int k) {
+      return invertInto<Method>(src[k], dst, k) ? vokOk : vokErrSingular;
+    };
+    return forEachAbreast<T>(count, tryPack, one);
   }
-  return vokOk;
-}
+};
 
 template <RunningMaximum Maximum>
 struct InvertAnyOrder {
@@ -64,17 +66,6 @@ struct InvertAnyOrder {
 };
 
 template <ClosedForm Method, RunningMaximum Maximum>
-struct Invert {
-  static VokResult run(Size auto count, Placed auto... operands) {
-    const auto each = []<class Src>(auto count, Src src, auto buffer, auto dst) {
-      if constexpr (Unrolled<Src>) {
-        return invertInClosedForm<Method>(count, src, dst);
-      } else {
-        return forEachObject(count, InvertAnyOrder<Maximum>{}, src, buffer, dst);
-      }
-    };
-    return withOrder(each, count, operands...);
-  }
-};
+using Invert = ByOrder<InClosedForm<Method>, PerObject<InvertAnyOrder<Maximum>>>;
 
 }  // namespace vokm::inverse

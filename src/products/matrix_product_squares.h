@@ -27,31 +27,21 @@ class Factor {
   DoublePack pair(int r, int c) const { return pairs_[r][c / 2]; }
   double load(int r, int c) const { return pairs_[r][c / 2][c % 2]; }
 
-  /// Whether every element is zero or has a magnitude from 2^-500 to 2^500. Then a product of two
-  /// is zero or a normal `double`, and no sum of six products overflows.
+  /// Whether every element is zero or has a magnitude from 2^-255 to below 2^257, that is, one of
+  /// the 0x200 exponent fields from 0x300 on. Then a product of two is zero or a normal `double`,
+  /// and no sum of six products overflows.
   bool isModerate() const {
-    __m128d outliers{};
+    using Bits [[gnu::vector_size(16)]] = uint64_t;
+    Bits offsets{};
     forEach(fixed<N>, fixed<(N + 1) / 2>, [&](int r, int p) {
-      const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), pairs_[r][p]);
-      const __m128d tiny = _mm_and_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(0x1p-500)), magnitude);
-      const __m128d hugeOrNaN = _mm_cmpnle_pd(magnitude, _mm_set1_pd(0x1p500));
-      outliers = _mm_or_pd(outliers, _mm_or_pd(tiny, hugeOrNaN));
+      offsets |= (Bits(pairs_[r][p]) - (0x300ull << 52)) & Bits(pairs_[r][p] != 0);
     });
-    return _mm_movemask_pd(_mm_cmpeq_pd(outliers, __m128d{})) == 0b11;
+    return ((offsets[0] | offsets[1]) & (0x600ull << 52)) == 0;
   }
 
  private:
   DoublePack pairs_[N][(N + 1) / 2];
 };
-
-/// Calls multiply(a, b, dst) as a function of its own, which all kernels with this kind of `dst`
-/// share, however their factors are described.
-template <int N>
-void callShared(auto multiply, const Factor<N>& a, const Factor<N>& b, const Unrolled auto& dst) {
-  // The operands go by address to spare copies; [0] gives the function a view of its own.
-  flattened([](auto f, auto* a, auto* b, auto* dst) { f(*a, *b, (*dst)[0]); }, multiply, &a, &b,
-            &dst);
-}
 
 /// SSE2 arithmetic, two columns at a time: every product and every partial sum is rounded to
 /// `double`. Products of `float` are exact there, and their sum is rounded to `float` once.
@@ -91,7 +81,7 @@ struct X87Square {
     if (controlsMatch && a.isModerate() && b.isModerate()) {
       PackedSquare{}(a, b, dst);
     } else {
-      callShared(PlainX87Square{}, a, b, dst);
+      outOfLine(PlainX87Square{}, a, b, dst);
     }
   }
 };
@@ -99,22 +89,25 @@ struct X87Square {
 /// dst[k] = a[k] * b[k]. A single factor is read once for the call, and one of an array before the
 /// first store of its object, so `dst` may lie on either. Only contiguous kernels, where a call
 /// would be much of the cost, have their own copy of `Square`.
-template <class Square, Unrolled A, Unrolled B, Unrolled Dst>
-VokResult multiplySquares(Size auto count, A a, B b, Dst dst) {
-  const Square multiply;
-  Factor<decltype(Dst::rows)::value> left, right;
-  if (!A::isArray) left.read(a[0]);
-  if (!B::isArray) right.read(b[0]);
-  for (int k = 0; k < count; ++k) {
-    if (A::isArray) left.read(a[k]);
-    if (B::isArray) right.read(b[k]);
-    if constexpr (Dst::hasContiguousRows) {
-      multiply(left, right, dst[k]);
-    } else {
-      callShared(multiply, left, right, dst[k]);
+template <class Square>
+struct SquareProducts {
+  template <Unrolled A, Unrolled B, Unrolled Dst>
+  VokResult operator()(Size auto count, A a, B b, Dst dst) const {
+    const Square multiply;
+    Factor<decltype(Dst::rows)::value> left, right;
+    if (!A::isArray) left.read(a[0]);
+    if (!B::isArray) right.read(b[0]);
+    for (int k = 0; k < count; ++k) {
+      if (A::isArray) left.read(a[k]);
+      if (B::isArray) right.read(b[k]);
+      if constexpr (Dst::hasContiguousRows) {
+        multiply(left, right, dst[k]);
+      } else {
+        outOfLine(multiply, left, right, dst[k]);
+      }
     }
+    return vokOk;
   }
-  return vokOk;
-}
+};
 
 }  // namespace vokm::products

@@ -22,31 +22,31 @@ Work expansion(const Unrolled auto& a) {
       a.rows, [&](int r, int c) { return Work(a.load(a.rows - 1 - r, c)); });
 }
 
-/// Expands the leading matrices of an array side by side, and tells how many now have their result:
-/// none where SSE would not give the bits of the x87 unit.
-int expandAbreast(int count, Unrolled auto src, Placed auto dst) {
-  using T = ElementOf<decltype(dst)>;
-  const int inFullPacks = count - count % lanes<T>;
-  const auto expandAll = [&] {
-    for (int k = 0; k < inFullPacks; k += lanes<T>) {
-      storeAt(dst[k].address(0, 0), expansion<Pack<T>>(abreast<T>(src, k)));
+/// A contiguous array goes a pack at a time, and all over again on the x87 unit if SSE did not give
+/// the bits of that unit. The buffer is not touched.
+struct Expand {
+  template <Unrolled Src>
+  VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {
+    using T = ElementOf<Src>;
+    int done = 0;
+    if constexpr (Src::isArray && Src::hasContiguousRows) {
+      done = count - count % lanes<T>;
+      const auto inPacks = [&] {
+        for (int k = 0; k < done; k += lanes<T>) {
+          storeAt(dst[k].address(0, 0), expansion<Pack<T>>(abreast<T>(src, k)));
+        }
+      };
+      if constexpr (Real<DeterminantWork<T>>) {
+        inPacks();
+      } else if (done > 0 && !(sseMatchesX87() && staysInSseRange(inPacks))) {
+        done = 0;
+      }
     }
-  };
-  if constexpr (std::same_as<DeterminantWork<T>, X87>) {
-    return inFullPacks > 0 && sseMatchesX87() && staysInSseRange(expandAll) ? inFullPacks : 0;
-  } else {
-    expandAll();
-    return inFullPacks;
+    forRange(done, count,
+             [&](int k) { dst[k].store(0, 0, narrow<T>(expansion<DeterminantWork<T>>(src[k]))); });
+    return vokOk;
   }
-}
-
-void expandEach(Size auto count, Unrolled auto src, Placed auto dst) {
-  using T = ElementOf<decltype(dst)>;
-  int done = 0;
-  if constexpr (src.isArray && src.hasContiguousRows) done = expandAbreast(count, src, dst);
-  forRange(done, count,
-           [&](int k) { dst[k].store(0, 0, narrow<T>(expansion<DeterminantWork<T>>(src[k]))); });
-}
+};
 
 /// A pivot below epsilon, a last one not above it, or a NaN among them gives +0.
 struct Eliminate {
@@ -59,18 +59,6 @@ struct Eliminate {
   }
 };
 
-struct Det {
-  static VokResult run(Size auto count, Placed auto... operands) {
-    const auto each = []<class Src>(auto count, Src src, auto buffer, auto dst) {
-      if constexpr (Unrolled<Src>) {
-        expandEach(count, src, dst);
-        return vokOk;
-      } else {
-        return forEachObject(count, Eliminate{}, src, buffer, dst);
-      }
-    };
-    return withOrder(each, count, operands...);
-  }
-};
+using Det = ByOrder<Expand, PerObject<Eliminate>>;
 
 }  // namespace vokm::reductions

@@ -20,16 +20,13 @@ struct OneByOne {
   }
 };
 
-/// For element pointers, in the order of their table: the squares are added in twos, and these
-/// sums to the total. A square without a partner comes last.
+/// For element pointers, in the order of their table: `Pairwise` over all the squares.
 template <class Work>
 struct TwoByTwo {
   static Work sumOfSquares(const Placed auto& m) {
     const int n = m.rows * m.cols;
     const auto table = m.with(m.place, fixed<1>, n);
-    const auto square = termsOf<Work>(table, table);
-    const Work sum = sumFromZero(n / 2, [&](int i) { return square(2 * i) + square(2 * i + 1); });
-    return n % 2 == 0 ? sum : sum + square(n - 1);
+    return Pairwise<Work>::of(n, table, table);
   }
 };
 
@@ -78,19 +75,14 @@ struct FrobeniusNormOf {
 /// The untested norms of an array of `float` matrices, `OneByOne`. Each addition waits for the one
 /// before it, so four matrices go side by side.
 struct FourAbreast {
-  void operator()(int count, Placed auto src, Placed auto dst) const {
-    const int inPacks = count - count % lanes<float>;
-    for (int k = 0; k < inPacks; k += lanes<float>) {
+  VokResult operator()(int count, Placed auto src, Placed auto dst) const {
+    const auto four = [&](int k) {
       const FloatPack sums = OneByOne<FloatPack>::sumOfSquares(abreast<float>(src, k));
       abreast<float>(dst, k).store(0, 0, sqrt(sums));
-    }
-    const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> single;
-    forRange(inPacks, count, [&](int k) { single(src[k], dst[k]); });
-  }
-
-  static VokResult run(int count, Placed auto src, Placed auto dst) {
-    flattened(FourAbreast{}, count, src, dst);
-    return vokOk;
+      return true;
+    };
+    const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
+    return forEachAbreast<float>(count, four, [&](int k) { return norm(src[k], dst[k]); });
   }
 };
 

@@ -9,7 +9,7 @@
 namespace vokm::reductions {
 
 template <class Short, class Other>
-using Trace = EachObject<TraceOf<ShortOrOther<Short, Other>>>;
+using Trace = ByOrder<PerObject<TraceOf<Short>>, PerObject<TraceOf<Other>>>;
 
 using RotatedOnlyAt6 = AtSize<6, Rotated<X87>, Ascending<X87>>;
 
@@ -36,6 +36,7 @@ using TraceArrayLGeneral_64f = Trace<Rotated<X87>,      FromZero<X87>>;
 template <class Squares, ZeroTest Test = ZeroTest::atLeast>
 using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
+using Untested32f = AtAnySize<FourAbreast>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
 
 /// In an array, the unrolled shapes are never tested and the others always.
@@ -55,11 +56,11 @@ using FrobNorm_64f  = UntestedX87;
 using FrobNormP_64f = FrobNorm<TwoByTwo<X87>, ZeroTest::below>;
 
 //                                          unrolled     their norms  other shapes
-using FrobNormArrayFast_32f     = FrobNorms<UsualShapes, FourAbreast, InRuns<float>>;
-using FrobNormArrayGeneral_32f  = FrobNorms<UsualShapes, FourAbreast, OneByOne<float>>;
-using FrobNormArrayP_32f        = FrobNorms<Only3x3,     FourAbreast, TwoByTwo<float>>;
-using FrobNormArrayLFast_32f    = FrobNorms<UsualShapes, FourAbreast, InRuns<float>>;
-using FrobNormArrayLGeneral_32f = FrobNorms<UsualShapes, FourAbreast, OneByOne<float>>;
+using FrobNormArrayFast_32f     = FrobNorms<UsualShapes, Untested32f, InRuns<float>>;
+using FrobNormArrayGeneral_32f  = FrobNorms<UsualShapes, Untested32f, OneByOne<float>>;
+using FrobNormArrayP_32f        = FrobNorms<Only3x3,     Untested32f, TwoByTwo<float>>;
+using FrobNormArrayLFast_32f    = FrobNorms<UsualShapes, Untested32f, InRuns<float>>;
+using FrobNormArrayLGeneral_32f = FrobNorms<UsualShapes, Untested32f, OneByOne<float>>;
 using FrobNormArrayFast_64f     = FrobNorms<UsualShapes, UntestedX87, InRuns<double>>;
 using FrobNormArrayGeneral_64f  = FrobNorms<UsualShapes, UntestedX87, OneByOne<X87>>;
 using FrobNormArrayP_64f        = FrobNorms<Only3x3,     UntestedX87, TwoByTwo<X87>>;

@@ -41,12 +41,12 @@ struct PivotedPacks {
 /// overflows, since no multiplier exceeds 1.
 template <int N>
 bool stayedInRange(const PivotedPacks<double, N>& factor) {
-  __m128i outside{};
+  decltype(DoublePack{} > 0) outside{};
   forEach(factor.rows, factor.cols, [&](int i, int j) {
-    const DoublePack x = magnitude(factor.load(i, j));
-    outside |= i == j ? __m128i(x > 0x1p1022) : __m128i(x < 0x1p-511) & __m128i(x != 0);
+    const DoublePack x = abs(factor.load(i, j));
+    outside |= i == j ? x > 0x1p1022 : (x < 0x1p-511) & (x != 0);
   });
-  return _mm_movemask_epi8(outside) == 0;
+  return !inAnyLane(outside);
 }
 
 /// Any product of two `float` is exact in `double`.
@@ -56,8 +56,8 @@ bool stayedInRange(const PivotedPacks<float, N>&) {
 }
 
 /// Whether every lane now holds the factor that its matrix would have had alone.
-inline constexpr auto eliminateAbreast = [](Pivotable auto* a) {
-  return eliminate<Unit::x87>(*a) == a->rows && stayedInRange(*a);
+inline constexpr auto eliminateAbreast = [](Pivotable auto& a) {
+  return eliminate<Unit::x87>(a) == a.rows && stayedInRange(a);
 };
 
 /// Factorises a pack of matrices from object `first` on, unless one is singular or needs the range
@@ -72,7 +72,7 @@ bool tryDecomposeAbreast(int first, Src src, Unrolled auto rowIndex, Unrolled au
     forEach(n, [&](int c) { a.matrix.store(r, c, abreast<T>(src, first).load(r, c)); });
     a.matrix.store(r, n, number<Pack<T>>(r));
   }
-  if (!flattenedOnce(eliminateAbreast, &a)) return false;
+  if (!outOfLine(eliminateAbreast, a)) return false;
 
   for (int lane = 0; lane < lanes<T>; ++lane) {
     const auto factor = dst[first + lane];

@@ -4,10 +4,9 @@
 #include <vokm.h>
 
 #include "core/movement.h"
-#include "core/orders.h"
+#include "core/objects.h"
 #include "solvers/lu_abreast.h"
 #include "solvers/lu_elimination.h"
-#include "solvers/lu_factor.h"
 
 namespace vokm::solvers {
 
@@ -17,36 +16,29 @@ enum class IfSingular { finishedRows, nothing };
 /// Factorises `matrix` where it lies, and returns how many rows are finished.
 template <Unit Order6FirstStep>
 inline constexpr auto factoriseInPlace = [](Placed auto matrix, Placed auto rowIndex) {
-  forEach(rowIndex.cols, [&](int i) { rowIndex.store(0, i, i); });
   const auto a = pivoted(matrix, rowIndex);
+  a.reset();
   return eliminate<Order6FirstStep>(a);
 };
 
+/// Stops at the first singular matrix, with nothing written for the later ones.
 template <IfSingular Leaves, Unit Order6FirstStep>
-struct Decomposition {
-  static VokResult run(Size auto count, Placed auto... operands) {
-    return withOrder([](auto... arguments) { return decomposeAll(arguments...); }, count,
-                     operands...);
+struct Decompose {
+  template <Placed Src>
+  VokResult operator()(Size auto count, Src src, Placed auto rowIndex, Placed auto dst) const {
+    const auto one = [&](int k) {
+      return decompose(src[k], rowIndex[k], dst[k]) == src.rows ? vokOk : vokErrSingular;
+    };
+    const auto tryPack = [&, packsMatch = count > 1 && sseMatchesX87()](int k) {
+      if constexpr (Unrolled<Src> && Src::isArray) {
+        return packsMatch && tryDecomposeAbreast(k, src, rowIndex, dst);
+      }
+      return false;
+    };
+    return forEachAbreast<ElementOf<Src>>(count, tryPack, one);
   }
 
  private:
-  /// Stops at the first singular matrix, with nothing written for the later ones. Packs go first;
-  /// from the first that declines, the matrices go one at a time.
-  template <Placed Src>
-  static VokResult decomposeAll(Size auto count, Src src, Placed auto rowIndex, Placed auto dst) {
-    int k = 0;
-    if constexpr (Unrolled<Src> && Src::isArray) {
-      constexpr int width = lanes<ElementOf<Src>>;
-      if (count >= width && sseMatchesX87()) {
-        while (count - k >= width && tryDecomposeAbreast(k, src, rowIndex, dst)) k += width;
-      }
-    }
-    for (; k < count; ++k) {
-      if (decompose(src[k], rowIndex[k], dst[k]) < src.rows) return vokErrSingular;
-    }
-    return vokOk;
-  }
-
   /// Loops work in `dst`, which a singular matrix leaves with the steps before the failing one.
   static int decompose(Placed auto src, Placed auto rowIndex, Placed auto dst) {
     Move{}(src, dst);
@@ -62,7 +54,7 @@ struct Decomposition {
     ElementOf<Src> elements[n * n];
     const auto work = gapless(elements, n, n);
     Move{}(src, work);
-    const int finished = flattenedOnce(factoriseInPlace<Order6FirstStep>, work, rowIndex);
+    const int finished = outOfLine(factoriseInPlace<Order6FirstStep>, work, rowIndex);
     const int written = finished == n || Leaves == IfSingular::finishedRows ? finished : 0;
     forEach(written, [&](int i) {
       const int row = rowIndex.load(0, i);
@@ -71,5 +63,8 @@ struct Decomposition {
     return finished;
   }
 };
+
+template <IfSingular Leaves, Unit Order6FirstStep>
+using Decomposition = ByOrder<Decompose<Leaves, Order6FirstStep>>;
 
 }  // namespace vokm::solvers

@@ -1,7 +1,10 @@
 // Gaussian elimination with partial pivoting: the one algorithm behind every form of LUDecomp.
+//
+// The factor of A, with P * A = L * U, is a `Pivoted` matrix: the row at position k holds row k of
+// L to the left of column k, and row k of U from there on. The unit diagonal of L is not stored.
 #pragma once
 
-#include "core/views.h"
+#include "core/pivoting.h"
 #include "solvers/lu_arithmetic.h"
 
 namespace vokm::solvers {
@@ -26,7 +29,7 @@ Unit unitOfUpdate(const A& a, int k, int i, int j) {
   if (!Unrolled<A>) return Unit::x87;
   const int n = a.rows;
   if (n == 6 && k == 0) return Order6FirstStep;
-  if (std::same_as<ScalarOf<ElementOf<A>>, double>) return Unit::x87;
+  if (std::same_as<LaneOf<ElementOf<A>>, double>) return Unit::x87;
   const bool earlyStep = k == 0 || k < n - 4;
   const bool lastTwoOfStep = k == n - 4 && i == n - 1 && j >= n - 2;
   return earlyStep || lastTwoOfStep ? Unit::x87 : Unit::sse;
@@ -38,26 +41,12 @@ Unit unitOfUpdate(const A& a, int k, int i, int j) {
 template <Pivotable A>
 auto multiplierOfStep(const A& a, int k) {
   using E = ElementOf<A>;
-  constexpr bool isSingle = std::same_as<ScalarOf<E>, float>;
+  constexpr bool isSingle = std::same_as<LaneOf<E>, float>;
   using Work = std::conditional_t<isSingle, E, Wide<E>>;
   const bool divides = !Unrolled<A> || (!isSingle && k == a.rows - 2);
   const Work pivot(a.load(k, k));
   const Work reciprocal = divides ? Work{} : number<Work>(1) / pivot;
   return [=](E x) { return E(divides ? Work(x) / pivot : Work(x) * reciprocal); };
-}
-
-/// The position from k on with the greatest magnitude in column k. A tie keeps the earlier
-/// position, so a NaN is chosen only if it stands at k.
-template <Pivotable A>
-auto pivotPosition(const A& a, Size auto k) {
-  auto best = number<typename A::Position>(k);
-  auto largest = magnitude(a.load(k, k));
-  forRange(k + fixed<1>, a.rows, [&](int i) {
-    const auto candidate = magnitude(a.load(i, k));
-    best = candidate > largest ? number<typename A::Position>(i) : best;
-    largest = candidate > largest ? candidate : largest;
-  });
-  return best;
 }
 
 /// Subtracts a multiple of the pivot row from each row below it, and leaves the multiplier in
@@ -86,7 +75,7 @@ int eliminate(Pivotable auto& a) {
   int finished = 0;
   forEach(a.rows, [&](auto k) {
     if (finished < k) return;
-    a.exchange(k, pivotPosition(a, k));
+    a.exchange(k, pivotPosition(a, k, [](auto x) { return magnitude(x); }));
     if (!isUsablePivot(a.load(k, k))) return;
     eliminateColumn<Order6FirstStep>(a, k);
     ++finished;

@@ -4,9 +4,9 @@
 
 #include <vokm.h>
 
-#include "core/orders.h"
+#include "core/objects.h"
+#include "core/pivoting.h"
 #include "core/sums.h"
-#include "solvers/lu_factor.h"
 
 namespace vokm::solvers {
 
@@ -89,16 +89,11 @@ void substituteLooped(const Matrix auto& factor, Placed auto b, X x) {
   }
 }
 
+/// One unrolled factor for many vectors is loaded, and its reciprocals are formed, once per call.
 template <Diagonal Form, EarlyRounding Early>
-struct Substitution {
-  static VokResult run(Size auto count, Placed auto... operands) {
-    return withOrder([](auto... arguments) { return solveAll(arguments...); }, count, operands...);
-  }
-
- private:
-  /// One unrolled factor for many vectors is loaded, and its reciprocals are formed, once per call.
+struct Substitute {
   template <Placed M, Placed B>
-  static VokResult solveAll(Size auto count, M matrix, Placed auto rowIndex, B b, Placed auto x) {
+  VokResult operator()(Size auto count, M matrix, Placed auto rowIndex, B b, Placed auto x) const {
     if constexpr (!Unrolled<M>) {
       forEach(count,
               [&](int k) { substituteLooped<Early>(pivoted(matrix[k], rowIndex[k]), b[k], x[k]); });
@@ -114,10 +109,14 @@ struct Substitution {
     return vokOk;
   }
 
+ private:
   template <Unrolled M, Unrolled RowIndex>
   static WithDiagonal<Form, Pivoted<M, RowIndex>> factorOf(M matrix, RowIndex rowIndex) {
     return {pivoted(matrix, rowIndex)};
   }
 };
+
+template <Diagonal Form, EarlyRounding Early>
+using Substitution = ByOrder<Substitute<Form, Early>>;
 
 }  // namespace vokm::solvers

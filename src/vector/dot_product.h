@@ -8,6 +8,13 @@
 
 namespace vokm::vector {
 
+/// The function that gives `width` terms from j on, as a pack.
+template <Real T>
+auto packedTermsOf(const Placed auto& a, const Placed auto& b) {
+  return
+      [&](int j, auto width) { return loadPack<T>(a, 0, j, width) * loadPack<T>(b, 0, j, width); };
+}
+
 /// dst = a . b.
 template <class Sum>
 struct DotProductOf {
@@ -21,7 +28,7 @@ struct DotProductOf {
 template <class Sum>
 struct L2NormsOf {
   template <Placed Src>
-  void operator()(Size auto count, Src src, Placed auto dst) const {
+  VokResult operator()(Size auto count, Src src, Placed auto dst) const {
     using T = ElementOf<Src>;
     const auto norms = dst.with(dst.place, fixed<1>, count);
     const auto squares = [&](int k) { return Sum::of(src.cols, src[k], src[k]); };
@@ -33,10 +40,6 @@ struct L2NormsOf {
     } else {
       forEach(count, [&](int k) { norms.store(0, k, narrow<T>(sqrt(squares(k)))); });
     }
-  }
-
-  static VokResult run(Size auto count, Placed auto src, Placed auto dst) {
-    withOrder(L2NormsOf{}, count, src, dst);
     return vokOk;
   }
 };

@@ -7,10 +7,10 @@
 namespace vokm::vector {
 
 template <class Short, class Other>
-using DotProduct = EachObject<DotProductOf<ShortOrOther<Short, Other>>>;
+using DotProduct = ByOrder<PerObject<DotProductOf<Short>>, PerObject<DotProductOf<Other>>>;
 
 template <class Short, class Other>
-using L2Norm = L2NormsOf<ShortOrOther<Short, Other>>;
+using L2Norm = ByOrder<L2NormsOf<Short>, L2NormsOf<Other>>;
 
 /// For a strided array and one vector, where length 3 has its own arithmetic and adds no zero.
 template <class WorkAt3>
