@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
   const uint16_t x87Controls = 0x027F;
   asm volatile("fldcw %0" : : "m"(x87Controls));
 
-  char time[] = "--benchmark_min_time=0.02", repetitions[] = "--benchmark_repetitions=5";
-  std::vector<char*> arguments = {argv[0], time, repetitions};
+  // Many short repetitions in random order give each contestant its share of the quiet moments.
+  char time[] = "--benchmark_min_time=0.004", repetitions[] = "--benchmark_repetitions=30",
+       order[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> arguments = {argv[0], time, repetitions, order};
   arguments.insert(arguments.end(), argv + 1, argv + argc);
   int argumentCount = arguments.size();
   benchmark::Initialize(&argumentCount, arguments.data());
