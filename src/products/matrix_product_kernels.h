@@ -46,14 +46,15 @@ using MulMatArrayMatP_32f              = Product<PackedSquare, Stored<float>>;
 using MulTMatArrayMatP_32f             = Product<PackedSquare, Stored<float>>;
 using MulMatArrayTMatP_32f             = Product<PackedSquare, Stored<float>>;
 using MulTMatArrayTMatP_32f            = Product<PackedSquare, Stored<float>, ColumnByColumn>;
-using MulMatArrayMatLFast_32f          = Product<PackedSquare, FromZero<float>>;
-using MulTMatArrayMatLFast_32f         = Product<PackedSquare, FromZero<float>>;
-using MulMatArrayTMatLFast_32f         = Product<PackedSquare, FromZero<float>>;
-using MulTMatArrayTMatLFast_32f        = Product<PackedSquare, FromZero<float>>;
-using MulMatArrayMatLGeneral_32f       = Product<PackedSquare, FromZero<float>>;
-using MulTMatArrayMatLGeneral_32f      = Product<PackedSquare, FromZero<float>>;
-using MulMatArrayTMatLGeneral_32f      = Product<PackedSquare, FromZero<float>>;
-using MulTMatArrayTMatLGeneral_32f     = Product<PackedSquare, FromZero<float>>;
+// Each object of a layout form is the product of the single kernel.
+using MulMatArrayMatLFast_32f          = MulMatMatFast_32f;
+using MulTMatArrayMatLFast_32f         = MulTMatMatFast_32f;
+using MulMatArrayTMatLFast_32f         = MulMatTMatFast_32f;
+using MulTMatArrayTMatLFast_32f        = MulTMatTMatFast_32f;
+using MulMatArrayMatLGeneral_32f       = MulMatMatGeneral_32f;
+using MulTMatArrayMatLGeneral_32f      = MulTMatMatGeneral_32f;
+using MulMatArrayTMatLGeneral_32f      = MulMatTMatGeneral_32f;
+using MulTMatArrayTMatLGeneral_32f     = MulTMatTMatGeneral_32f;
 
 using MulMatArrayMatFast_64f           = Product<PackedSquare, FromZero<X87>>;
 using MulTMatArrayMatFast_64f          = Product<PackedSquare, FromZero<X87>>;
@@ -71,10 +72,11 @@ using MulMatArrayMatLFast_64f          = Product<PackedSquare, Stored<double>>;
 using MulTMatArrayMatLFast_64f         = Product<PackedSquare, Stored<double>>;
 using MulMatArrayTMatLFast_64f         = Product<PackedSquare, Stored<double>>;
 using MulTMatArrayTMatLFast_64f        = Product<PackedSquare, Stored<double>>;
-using MulMatArrayMatLGeneral_64f       = Product<X87Square,    FromZero<X87>>;
-using MulTMatArrayMatLGeneral_64f      = Product<X87Square,    FromZero<X87>>;
-using MulMatArrayTMatLGeneral_64f      = Product<X87Square,    FromZero<X87>>;
-using MulTMatArrayTMatLGeneral_64f     = Product<X87Square,    FromZero<X87>>;
+// Each object of a strided layout form is the product of the single kernel.
+using MulMatArrayMatLGeneral_64f       = MulMatMatGeneral_64f;
+using MulTMatArrayMatLGeneral_64f      = MulTMatMatGeneral_64f;
+using MulMatArrayTMatLGeneral_64f      = MulMatTMatGeneral_64f;
+using MulTMatArrayTMatLGeneral_64f     = MulTMatTMatGeneral_64f;
 
 // A matrix by an array                          orders 3-6    other shapes
 using MulMatMatArrayFast_32f           = Product<PackedSquare, FromZero<float>>;
