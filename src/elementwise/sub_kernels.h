@@ -1,4 +1,5 @@
-// The kernels of Sub, and the paths that each takes.
+// The kernels of Sub, and the paths that each takes. A layout kernel defined as a single-object
+// kernel computes each object of its arrays with that kernel, so the two round alike at every size.
 #pragma once
 
 #include "elementwise/sums_and_differences.h"
@@ -17,13 +18,13 @@ using SubVecVecP_64f              = Sub<OnX87,           OnX87>;
 using SubVecArrVecFast_32f        = Sub<OnX87,           OnX87>;
 using SubVecArrVecGeneral_32f     = Sub<OnX87,           OnX87>;
 using SubVecArrVecP_32f           = Sub<OnX87,           OnX87>;
-using SubVecArrVecLFast_32f       = Sub<OnX87,           InBlocks<OnX87>>;
-using SubVecArrVecLGeneral_32f    = Sub<OnX87,           OnX87>;
+using SubVecArrVecLFast_32f       = SubVecVecFast_32f;
+using SubVecArrVecLGeneral_32f    = SubVecVecGeneral_32f;
 using SubVecArrVecFast_64f        = Sub<OnSse,           OnX87>;
 using SubVecArrVecGeneral_64f     = Sub<OnX87,           OnX87>;
 using SubVecArrVecP_64f           = Sub<OnX87,           OnX87>;
 using SubVecArrVecLFast_64f       = Sub<OnSse,           OnX87>;
-using SubVecArrVecLGeneral_64f    = Sub<OnX87,           OnX87>;
+using SubVecArrVecLGeneral_64f    = SubVecVecGeneral_64f;
 
 using SubVecVecArrFast_32f        = Sub<OnX87,           OnX87>;
 using SubVecVecArrGeneral_32f     = Sub<OnX87,           OnX87>;
@@ -39,13 +40,13 @@ using SubVecVecArrLGeneral_64f    = Sub<OnX87,           OnX87>;
 using SubVecArrVecArrFast_32f     = Sub<OnX87,           OnX87>;
 using SubVecArrVecArrGeneral_32f  = Sub<OnX87,           OnX87>;
 using SubVecArrVecArrP_32f        = Sub<OnX87,           OnX87>;
-using SubVecArrVecArrLFast_32f    = Sub<OnX87,           InBlocks<OnX87>>;
-using SubVecArrVecArrLGeneral_32f = Sub<OnX87,           OnX87>;
+using SubVecArrVecArrLFast_32f    = SubVecVecFast_32f;
+using SubVecArrVecArrLGeneral_32f = SubVecVecGeneral_32f;
 using SubVecArrVecArrFast_64f     = Sub<OnSse,           OnX87>;
 using SubVecArrVecArrGeneral_64f  = Sub<OnX87,           OnX87>;
 using SubVecArrVecArrP_64f        = Sub<OnX87,           OnX87>;
 using SubVecArrVecArrLFast_64f    = Sub<OnSse,           OnX87>;
-using SubVecArrVecArrLGeneral_64f = Sub<OnX87,           OnX87>;
+using SubVecArrVecArrLGeneral_64f = SubVecVecGeneral_64f;
 
 using SubVecConstFast_32f         = Sub<InBlocks<OnSse>, InBlocks<OnSse>>;
 using SubVecConstGeneral_32f      = Sub<OnX87,           OnX87>;
@@ -96,112 +97,112 @@ using SubTMatTMatP_64f            = Sub<OnX87,           OnX87>;
 using SubMamFast_32f              = Sub<OnX87,           OnX87>;
 using SubMamGeneral_32f           = Sub<OnX87,           OnX87>;
 using SubMamP_32f                 = Sub<OnX87,           OnX87>;
-using SubMamLFast_32f             = Sub<OnX87,           OnX87>;
-using SubMamLGeneral_32f          = Sub<OnX87,           OnX87>;
+using SubMamLFast_32f             = SubMatMatFast_32f;
+using SubMamLGeneral_32f          = SubMatMatGeneral_32f;
 using SubMamFast_64f              = Sub<OnX87,           OnX87>;
 using SubMamGeneral_64f           = Sub<OnX87,           OnX87>;
 using SubMamP_64f                 = Sub<OnX87,           OnX87>;
-using SubMamLFast_64f             = Sub<OnSse,           OnX87>;
-using SubMamLGeneral_64f          = Sub<OnX87,           OnX87>;
+using SubMamLFast_64f             = SubMatMatFast_64f;
+using SubMamLGeneral_64f          = SubMatMatGeneral_64f;
 
 using SubTamFast_32f              = Sub<OnX87,           OnX87>;
 using SubTamGeneral_32f           = Sub<OnX87,           OnX87>;
 using SubTamP_32f                 = Sub<OnX87,           OnX87>;
-using SubTamLFast_32f             = Sub<OnX87,           OnX87>;
-using SubTamLGeneral_32f          = Sub<OnX87,           OnX87>;
+using SubTamLFast_32f             = SubTMatMatFast_32f;
+using SubTamLGeneral_32f          = SubTMatMatGeneral_32f;
 using SubTamFast_64f              = Sub<OnSse,           OnX87>;
 using SubTamGeneral_64f           = Sub<OnX87,           OnX87>;
 using SubTamP_64f                 = Sub<OnX87,           OnX87>;
 using SubTamLFast_64f             = Sub<OnSse,           OnX87>;
-using SubTamLGeneral_64f          = Sub<OnX87,           OnX87>;
+using SubTamLGeneral_64f          = SubTMatMatGeneral_64f;
 
 using SubMatFast_32f              = Sub<OnX87,           OnX87>;
 using SubMatGeneral_32f           = Sub<OnX87,           OnX87>;
 using SubMatP_32f                 = Sub<OnX87,           OnX87>;
-using SubMatLFast_32f             = Sub<OnX87,           OnX87>;
-using SubMatLGeneral_32f          = Sub<OnX87,           OnX87>;
+using SubMatLFast_32f             = SubMatTMatFast_32f;
+using SubMatLGeneral_32f          = SubMatTMatGeneral_32f;
 using SubMatFast_64f              = Sub<OnSse,           OnX87>;
 using SubMatGeneral_64f           = Sub<OnX87,           OnX87>;
 using SubMatP_64f                 = Sub<OnX87,           OnX87>;
-using SubMatLFast_64f             = Sub<OnSse,           OnX87>;
-using SubMatLGeneral_64f          = Sub<OnX87,           OnX87>;
+using SubMatLFast_64f             = SubMatTMatFast_64f;
+using SubMatLGeneral_64f          = SubMatTMatGeneral_64f;
 
 using SubTatFast_32f              = Sub<OnX87,           OnX87>;
 using SubTatGeneral_32f           = Sub<OnX87,           OnX87>;
 using SubTatP_32f                 = Sub<OnX87,           OnX87>;
-using SubTatLFast_32f             = Sub<OnX87,           OnX87>;
-using SubTatLGeneral_32f          = Sub<OnX87,           OnX87>;
+using SubTatLFast_32f             = SubTMatTMatFast_32f;
+using SubTatLGeneral_32f          = SubTMatTMatGeneral_32f;
 using SubTatFast_64f              = Sub<OnX87,           OnX87>;
 using SubTatGeneral_64f           = Sub<OnX87,           OnX87>;
 using SubTatP_64f                 = Sub<OnX87,           OnX87>;
 using SubTatLFast_64f             = Sub<OnSse,           OnX87>;
-using SubTatLGeneral_64f          = Sub<OnX87,           OnX87>;
+using SubTatLGeneral_64f          = SubTMatTMatGeneral_64f;
 
 using SubMmaFast_32f              = Sub<OnX87,           OnX87>;
 using SubMmaGeneral_32f           = Sub<OnX87,           OnX87>;
 using SubMmaP_32f                 = Sub<OnX87,           OnX87>;
-using SubMmaLFast_32f             = Sub<OnX87,           OnX87>;
-using SubMmaLGeneral_32f          = Sub<OnX87,           OnX87>;
+using SubMmaLFast_32f             = SubMatMatFast_32f;
+using SubMmaLGeneral_32f          = SubMatMatGeneral_32f;
 using SubMmaFast_64f              = Sub<OnSse,           OnX87>;
 using SubMmaGeneral_64f           = Sub<OnX87,           OnX87>;
 using SubMmaP_64f                 = Sub<OnX87,           OnX87>;
-using SubMmaLFast_64f             = Sub<OnSse,           OnX87>;
-using SubMmaLGeneral_64f          = Sub<OnX87,           OnX87>;
+using SubMmaLFast_64f             = SubMatMatFast_64f;
+using SubMmaLGeneral_64f          = SubMatMatGeneral_64f;
 
 using SubTmaFast_32f              = Sub<OnX87,           OnX87>;
 using SubTmaGeneral_32f           = Sub<OnX87,           OnX87>;
 using SubTmaP_32f                 = Sub<OnX87,           OnX87>;
-using SubTmaLFast_32f             = Sub<OnX87,           OnX87>;
-using SubTmaLGeneral_32f          = Sub<OnX87,           OnX87>;
+using SubTmaLFast_32f             = SubTMatMatFast_32f;
+using SubTmaLGeneral_32f          = SubTMatMatGeneral_32f;
 using SubTmaFast_64f              = Sub<OnSse,           OnX87>;
 using SubTmaGeneral_64f           = Sub<OnX87,           OnX87>;
 using SubTmaP_64f                 = Sub<OnX87,           OnX87>;
-using SubTmaLFast_64f             = Sub<OnSse,           OnX87>;
-using SubTmaLGeneral_64f          = Sub<OnX87,           OnX87>;
+using SubTmaLFast_64f             = SubTMatMatFast_64f;
+using SubTmaLGeneral_64f          = SubTMatMatGeneral_64f;
 
 using SubMtaFast_32f              = Sub<OnX87,           OnX87>;
 using SubMtaGeneral_32f           = Sub<OnX87,           OnX87>;
 using SubMtaP_32f                 = Sub<OnX87,           OnX87>;
-using SubMtaLFast_32f             = Sub<OnX87,           OnX87>;
-using SubMtaLGeneral_32f          = Sub<OnX87,           OnX87>;
+using SubMtaLFast_32f             = SubMatTMatFast_32f;
+using SubMtaLGeneral_32f          = SubMatTMatGeneral_32f;
 using SubMtaFast_64f              = Sub<OnSse,           OnX87>;
 using SubMtaGeneral_64f           = Sub<OnX87,           OnX87>;
 using SubMtaP_64f                 = Sub<OnX87,           OnX87>;
 using SubMtaLFast_64f             = Sub<OnSse,           OnX87>;
-using SubMtaLGeneral_64f          = Sub<OnX87,           OnX87>;
+using SubMtaLGeneral_64f          = SubMatTMatGeneral_64f;
 
 using SubTtaFast_32f              = Sub<OnX87,           OnX87>;
 using SubTtaGeneral_32f           = Sub<OnX87,           OnX87>;
 using SubTtaP_32f                 = Sub<OnX87,           OnX87>;
-using SubTtaLFast_32f             = Sub<OnX87,           OnX87>;
-using SubTtaLGeneral_32f          = Sub<OnX87,           OnX87>;
+using SubTtaLFast_32f             = SubTMatTMatFast_32f;
+using SubTtaLGeneral_32f          = SubTMatTMatGeneral_32f;
 using SubTtaFast_64f              = Sub<OnSse,           OnX87>;
 using SubTtaGeneral_64f           = Sub<OnX87,           OnX87>;
 using SubTtaP_64f                 = Sub<OnX87,           OnX87>;
 using SubTtaLFast_64f             = Sub<OnSse,           OnX87>;
-using SubTtaLGeneral_64f          = Sub<OnX87,           OnX87>;
+using SubTtaLGeneral_64f          = SubTMatTMatGeneral_64f;
 
 using SubMamaFast_32f             = Sub<OnX87,           OnX87>;
 using SubMamaGeneral_32f          = Sub<OnX87,           OnX87>;
 using SubMamaP_32f                = Sub<OnX87,           OnX87>;
-using SubMamaLFast_32f            = Sub<OnX87,           OnX87>;
-using SubMamaLGeneral_32f         = Sub<OnX87,           OnX87>;
+using SubMamaLFast_32f            = SubMatMatFast_32f;
+using SubMamaLGeneral_32f         = SubMatMatGeneral_32f;
 using SubMamaFast_64f             = Sub<OnX87,           OnX87>;
 using SubMamaGeneral_64f          = Sub<OnX87,           OnX87>;
 using SubMamaP_64f                = Sub<OnX87,           OnX87>;
-using SubMamaLFast_64f            = Sub<OnSse,           OnX87>;
-using SubMamaLGeneral_64f         = Sub<OnX87,           OnX87>;
+using SubMamaLFast_64f            = SubMatMatFast_64f;
+using SubMamaLGeneral_64f         = SubMatMatGeneral_64f;
 
 using SubTamaFast_32f             = Sub<OnX87,           OnX87>;
 using SubTamaGeneral_32f          = Sub<OnX87,           OnX87>;
 using SubTamaP_32f                = Sub<OnX87,           OnX87>;
-using SubTamaLFast_32f            = Sub<OnX87,           OnX87>;
-using SubTamaLGeneral_32f         = Sub<OnX87,           OnX87>;
+using SubTamaLFast_32f            = SubTMatMatFast_32f;
+using SubTamaLGeneral_32f         = SubTMatMatGeneral_32f;
 using SubTamaFast_64f             = Sub<OnSse,           OnX87>;
 using SubTamaGeneral_64f          = Sub<OnX87,           OnX87>;
 using SubTamaP_64f                = Sub<OnX87,           OnX87>;
-using SubTamaLFast_64f            = Sub<OnSse,           OnX87>;
-using SubTamaLGeneral_64f         = Sub<OnX87,           OnX87>;
+using SubTamaLFast_64f            = SubTMatMatFast_64f;
+using SubTamaLGeneral_64f         = SubTMatMatGeneral_64f;
 
 using SubMataFast_32f             = Sub<OnX87,           OnX87>;
 using SubMataGeneral_32f          = Sub<OnX87,           OnX87>;
@@ -217,13 +218,13 @@ using SubMataLGeneral_64f         = Sub<OnX87,           OnX87>;
 using SubTataFast_32f             = Sub<OnX87,           OnX87>;
 using SubTataGeneral_32f          = Sub<OnX87,           OnX87>;
 using SubTataP_32f                = Sub<OnX87,           OnX87>;
-using SubTataLFast_32f            = Sub<OnX87,           OnX87>;
-using SubTataLGeneral_32f         = Sub<OnX87,           OnX87>;
+using SubTataLFast_32f            = SubTMatTMatFast_32f;
+using SubTataLGeneral_32f         = SubTMatTMatGeneral_32f;
 using SubTataFast_64f             = Sub<OnSse,           OnX87>;
 using SubTataGeneral_64f          = Sub<OnX87,           OnX87>;
 using SubTataP_64f                = Sub<OnX87,           OnX87>;
 using SubTataLFast_64f            = Sub<OnSse,           OnX87>;
-using SubTataLGeneral_64f         = Sub<OnX87,           OnX87>;
+using SubTataLGeneral_64f         = SubTMatTMatGeneral_64f;
 // clang-format on
 
 // clang-format off
