@@ -1355,8 +1355,8 @@ VokResult VOKM_CALL vokmCrossProduct_vava_64f_L(
 
 /// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
-/// pivot is NaN or below the absolute epsilon (the last one: not above it). A singular matrix is no
-/// failure.
+/// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
+/// however the matrix is scaled. A singular matrix is no failure.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: one value
@@ -1365,8 +1365,8 @@ VokResult VOKM_CALL vokmDet_m_32f(
 
 /// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
-/// pivot is NaN or below the absolute epsilon (the last one: not above it). A singular matrix is no
-/// failure.
+/// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
+/// however the matrix is scaled. A singular matrix is no failure.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: one value
@@ -1375,8 +1375,8 @@ VokResult VOKM_CALL vokmDet_m_32f_P(
 
 /// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
-/// pivot is NaN or below the absolute epsilon (the last one: not above it). A singular matrix is no
-/// failure.
+/// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
+/// however the matrix is scaled. A singular matrix is no failure.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: one value
@@ -1385,18 +1385,19 @@ VokResult VOKM_CALL vokmDet_m_64f(
 
 /// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
-/// pivot is NaN or below the absolute epsilon (the last one: not above it). A singular matrix is no
-/// failure.
+/// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
+/// however the matrix is scaled. A singular matrix is no failure.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: one value
 VokResult VOKM_CALL vokmDet_m_64f_P(
     const double* const* src, int srcShift, int order, double* buffer, double* dst);
 
-/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
-/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
-/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
-/// matrix is no failure.
+/// Computes the determinant of each matrix of an array. Of a table of element pointers, only the
+/// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
+/// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
+/// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
+/// the matrix is scaled. A singular matrix is no failure.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1404,10 +1405,11 @@ VokResult VOKM_CALL vokmDet_ma_32f(
     const float* src, int srcObjStride, int srcRowStride, int srcElemStride, int order,
     float* buffer, float* dst, int count);
 
-/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
-/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
-/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
-/// matrix is no failure.
+/// Computes the determinant of each matrix of an array. Of a table of element pointers, only the
+/// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
+/// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
+/// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
+/// the matrix is scaled. A singular matrix is no failure.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1415,10 +1417,11 @@ VokResult VOKM_CALL vokmDet_ma_32f_P(
     const float* const* src, int srcShift, int srcObjStride, int order, float* buffer, float* dst,
     int count);
 
-/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
-/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
-/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
-/// matrix is no failure.
+/// Computes the determinant of each matrix of an array. Of a table of element pointers, only the
+/// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
+/// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
+/// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
+/// the matrix is scaled. A singular matrix is no failure.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1426,10 +1429,11 @@ VokResult VOKM_CALL vokmDet_ma_32f_L(
     const float* const* src, int srcShift, int srcRowStride, int srcElemStride, int order,
     float* buffer, float* dst, int count);
 
-/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
-/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
-/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
-/// matrix is no failure.
+/// Computes the determinant of each matrix of an array. Of a table of element pointers, only the
+/// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
+/// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
+/// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
+/// the matrix is scaled. A singular matrix is no failure.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1437,10 +1441,11 @@ VokResult VOKM_CALL vokmDet_ma_64f(
     const double* src, int srcObjStride, int srcRowStride, int srcElemStride, int order,
     double* buffer, double* dst, int count);
 
-/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
-/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
-/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
-/// matrix is no failure.
+/// Computes the determinant of each matrix of an array. Of a table of element pointers, only the
+/// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
+/// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
+/// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
+/// the matrix is scaled. A singular matrix is no failure.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1448,10 +1453,11 @@ VokResult VOKM_CALL vokmDet_ma_64f_P(
     const double* const* src, int srcShift, int srcObjStride, int order, double* buffer,
     double* dst, int count);
 
-/// Computes the determinant of each matrix of an array. Orders 3 to 6 are expanded by minors, with
-/// no test and without touching buffer. The other orders are eliminated with partial pivoting, and
-/// give +0 if a pivot is NaN or below the absolute epsilon (the last one: not above it). A singular
-/// matrix is no failure.
+/// Computes the determinant of each matrix of an array. Of a table of element pointers, only the
+/// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
+/// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
+/// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
+/// the matrix is scaled. A singular matrix is no failure.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -2122,8 +2128,9 @@ VokResult VOKM_CALL vokmFrobNorm_m_64f_P(
 /// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
 /// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
 /// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
-/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
-/// may overflow. dst must not overlap src.
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. vokmFrobNorm_ma_32f_P checks none
+/// of its element pointers for nulls. Nothing is scaled, so the squares may overflow. dst must not
+/// overlap src.
 /// - src: `count` matrices of height x width
 /// - dst: `count` values
 VokResult VOKM_CALL vokmFrobNorm_ma_32f(
@@ -2133,8 +2140,9 @@ VokResult VOKM_CALL vokmFrobNorm_ma_32f(
 /// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
 /// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
 /// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
-/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
-/// may overflow. dst must not overlap src.
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. vokmFrobNorm_ma_32f_P checks none
+/// of its element pointers for nulls. Nothing is scaled, so the squares may overflow. dst must not
+/// overlap src.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmFrobNorm_ma_32f_P(
@@ -2144,8 +2152,9 @@ VokResult VOKM_CALL vokmFrobNorm_ma_32f_P(
 /// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
 /// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
 /// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
-/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
-/// may overflow. dst must not overlap src.
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. vokmFrobNorm_ma_32f_P checks none
+/// of its element pointers for nulls. Nothing is scaled, so the squares may overflow. dst must not
+/// overlap src.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmFrobNorm_ma_32f_L(
@@ -2155,8 +2164,9 @@ VokResult VOKM_CALL vokmFrobNorm_ma_32f_L(
 /// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
 /// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
 /// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
-/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
-/// may overflow. dst must not overlap src.
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. vokmFrobNorm_ma_32f_P checks none
+/// of its element pointers for nulls. Nothing is scaled, so the squares may overflow. dst must not
+/// overlap src.
 /// - src: `count` matrices of height x width
 /// - dst: `count` values
 VokResult VOKM_CALL vokmFrobNorm_ma_64f(
@@ -2166,8 +2176,9 @@ VokResult VOKM_CALL vokmFrobNorm_ma_64f(
 /// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
 /// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
 /// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
-/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
-/// may overflow. dst must not overlap src.
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. vokmFrobNorm_ma_32f_P checks none
+/// of its element pointers for nulls. Nothing is scaled, so the squares may overflow. dst must not
+/// overlap src.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmFrobNorm_ma_64f_P(
@@ -2177,8 +2188,9 @@ VokResult VOKM_CALL vokmFrobNorm_ma_64f_P(
 /// Gives the Frobenius norm of each matrix of an array: the root of the sum of its squares. A sum
 /// that is NaN or below the type's epsilon (2^-23 or 2^-52) gives +0, and vokWarnZeroNorm after the
 /// last matrix. There is no such test for 3 x 3, for the widths 4 to 6 except by element pointers,
-/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. Nothing is scaled, so the squares
-/// may overflow. dst must not overlap src.
+/// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. vokmFrobNorm_ma_32f_P checks none
+/// of its element pointers for nulls. Nothing is scaled, so the squares may overflow. dst must not
+/// overlap src.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmFrobNorm_ma_64f_L(
