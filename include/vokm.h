@@ -2891,8 +2891,8 @@ VokResult VOKM_CALL vokmLUBackSubst_mava_64f_L(
 
 /// Factorises a matrix with partial pivoting: P * src = L * U. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: matrix of order x order
 /// - rowIndex: order row numbers
 /// - dst: matrix of order x order
@@ -2902,8 +2902,8 @@ VokResult VOKM_CALL vokmLUDecomp_m_32f(
 
 /// Factorises a matrix with partial pivoting: P * src = L * U. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: matrix of order x order, by element pointers
 /// - rowIndex: order row numbers
 /// - dst: matrix of order x order, by element pointers
@@ -2913,8 +2913,8 @@ VokResult VOKM_CALL vokmLUDecomp_m_32f_P(
 
 /// Factorises a matrix with partial pivoting: P * src = L * U. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: matrix of order x order
 /// - rowIndex: order row numbers
 /// - dst: matrix of order x order
@@ -2924,8 +2924,8 @@ VokResult VOKM_CALL vokmLUDecomp_m_64f(
 
 /// Factorises a matrix with partial pivoting: P * src = L * U. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: matrix of order x order, by element pointers
 /// - rowIndex: order row numbers
 /// - dst: matrix of order x order, by element pointers
@@ -2936,8 +2936,8 @@ VokResult VOKM_CALL vokmLUDecomp_m_64f_P(
 /// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
 /// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: `count` matrices of order x order
 /// - rowIndex: `count` x order row numbers
 /// - dst: `count` matrices of order x order
@@ -2948,8 +2948,8 @@ VokResult VOKM_CALL vokmLUDecomp_ma_32f(
 /// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
 /// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: `count` matrices of order x order, by element pointers
 /// - rowIndex: `count` x order row numbers
 /// - dst: `count` matrices of order x order, by element pointers
@@ -2960,8 +2960,8 @@ VokResult VOKM_CALL vokmLUDecomp_ma_32f_P(
 /// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
 /// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: `count` matrices of order x order, by object pointers
 /// - rowIndex: `count` x order row numbers
 /// - dst: `count` matrices of order x order, by object pointers
@@ -2972,8 +2972,8 @@ VokResult VOKM_CALL vokmLUDecomp_ma_32f_L(
 /// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
 /// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: `count` matrices of order x order
 /// - rowIndex: `count` x order row numbers
 /// - dst: `count` matrices of order x order
@@ -2984,8 +2984,8 @@ VokResult VOKM_CALL vokmLUDecomp_ma_64f(
 /// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
 /// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: `count` matrices of order x order, by element pointers
 /// - rowIndex: `count` x order row numbers
 /// - dst: `count` matrices of order x order, by element pointers
@@ -2996,8 +2996,8 @@ VokResult VOKM_CALL vokmLUDecomp_ma_64f_P(
 /// Factorises each matrix of an array with partial pivoting: P * src = L * U. The first singular
 /// matrix ends the call; nothing is written for the later ones. Rows never move: row rowIndex[k] of
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
-/// 2^-23 (32f) or 2^-52 (64f) in magnitude gives vokErrSingular and an incomplete factor. dst may
-/// be src, described the same way.
+/// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
+/// an incomplete factor. dst may be src, described the same way.
 /// - src: `count` matrices of order x order, by object pointers
 /// - rowIndex: `count` x order row numbers
 /// - dst: `count` matrices of order x order, by object pointers
