@@ -6,7 +6,8 @@
 #   make header     include/vokm.h, from the tables in api/
 #   make format     reformats the sources; check-format only checks them
 #
-# VOKM_TABLES='movement;eigen' in the environment builds only those tables of api/, for quick turns.
+# VOKM_TABLES='movement;eigen' in the environment builds only those tables of api/, for quick turns,
+# and leaves out the example, which calls functions of other tables.
 
 SUITES := test-native test-sanitized test-dll
 SOURCES = $(shell find src tests bench examples -name '*.h' -o -name '*.c' -o -name '*.cpp')
@@ -18,11 +19,13 @@ build = cmake --preset $1 --log-level=WARNING $2 >/dev/null && cmake --build bui
         build-packages develop-packages
 .NOTPARALLEL:
 
+EXAMPLE := $(if $(VOKM_TABLES),,transform_points)
+
 all: native win32
-	build/native/examples/transform_points
+	$(if $(EXAMPLE),build/native/examples/transform_points)
 
 native win32: build-packages
-	$(call build,$@,,vokm transform_points)
+	$(call build,$@,,vokm $(EXAMPLE))
 
 test: $(SUITES) test-package
 
