@@ -40,11 +40,16 @@ TEST(Scaling, EveryPathFollowsTheSseControlsAlone) {
 
 TEST(Scaling, WorksInPlace) { expectInPlaceOnPlainSources("Mul_(vc|vac|mc)_.*"); }
 
-TEST(Scaling, AnOverlappingFloatVectorGoesOneElementAtATime) {
-  for (const int len : {4, 10, 20}) {
-    Call call("vokmMul_vc_32f", len);
-    call.fill("val", 2);
-    EXPECT_EQ(runOneElementAbove(call, "src").at.back(), std::exp2(len));
+// Doubles of the lengths 3 to 6 go in pairs.
+TEST(Scaling, AnOverlappingVectorGoesOneElementAtATime) {
+  const std::pair<const char*, std::vector<int>> cases[] = {{"vokmMul_vc_32f", {4, 10, 20}},
+                                                            {"vokmMul_vc_64f", {2, 7, 9, 20}}};
+  for (const auto& [name, lengths] : cases) {
+    for (const int len : lengths) {
+      Call call(name, len);
+      call.fill("val", 2);
+      EXPECT_EQ(runOneElementAbove(call, "src").at.back(), std::exp2(len)) << name << ", " << len;
+    }
   }
 }
 
