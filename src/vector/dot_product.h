@@ -23,6 +23,20 @@ struct DotProductOf {
   }
 };
 
+/// The walk of dot products summed by `Sum`. A sum that stands in for the x87 unit, which it names
+/// as `OnX87`, serves only where the thread's controls give it the bits of that unit.
+template <class Sum>
+struct DotProducts {
+  VokResult operator()(Size auto count, const Operand auto&... operands) const {
+    if constexpr (requires { typename Sum::OnX87; }) {
+      if (!sseMatchesX87()) {
+        return PerObject<DotProductOf<typename Sum::OnX87>>{}(count, operands...);
+      }
+    }
+    return PerObject<DotProductOf<Sum>>{}(count, operands...);
+  }
+};
+
 /// dst[k] = sqrt(src[k] . src[k]), the root being taken in the arithmetic of the sum. Nothing is
 /// scaled. A root costs more than a short SSE sum, so those are taken a pack at a time.
 template <class Sum>
@@ -44,9 +58,11 @@ struct L2NormsOf {
   }
 };
 
-/// `Ascending` for `float` elements in binary64, two products at a time. The products are exact,
-/// so the sum is that of the x87 unit at 53 bits of precision.
+/// `Ascending<X87>` for `float` elements, in binary64 and two products at a time. The products are
+/// exact in both, so the sums agree whenever `sseMatchesX87` holds; `DotProducts` asks once a call.
 struct AscendingWidened {
+  using OnX87 = Ascending<X87>;
+
   template <int N>
   static double of(Fixed<N> n, const Placed auto& a, const Placed auto& b) {
     const auto terms = packedTermsOf<double>(a, b);

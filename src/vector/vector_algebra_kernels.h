@@ -7,7 +7,7 @@
 namespace vokm::vector {
 
 template <class Short, class Other>
-using DotProduct = ByOrder<PerObject<DotProductOf<Short>>, PerObject<DotProductOf<Other>>>;
+using DotProduct = ByOrder<DotProducts<Short>, PerObject<DotProductOf<Other>>>;
 
 template <class Short, class Other>
 using L2Norm = ByOrder<L2NormsOf<Short>, L2NormsOf<Other>>;

@@ -158,6 +158,10 @@ TEST(DotProduct, X87SumsFollowThePrecisionOfTheThread) {
   const Elements terms = {1, 0x1p-53, 0x1p-53, -1};
   expectSum(".*64f.*", scattered, terms, 0, {.x87Precision = 53});
   expectSum(".*64f.*", scattered, terms, 0x1p-52, {.x87Precision = 64});
+  // Products of floats are exact in binary64 too, but its sums round at 53 bits.
+  const Elements singles = {1, 0x1p-24, 0x1p-54, 0};
+  expectSum(".*32f.*", either, singles, 1, {.x87Precision = 53});
+  expectSum(".*32f.*", either, singles, 1 + 0x1p-23, {.x87Precision = 64});
 }
 
 // A one followed by terms that it swallows singly: the result counts those summed apart from it.
