@@ -3,6 +3,7 @@
 
 #include "core/minors.h"
 #include "inverse/singularity.h"
+#include "inverse/write_order.h"
 
 namespace vokm::inverse {
 
@@ -32,8 +33,11 @@ constexpr int inversions(const char* columns) {
 }
 
 struct BySharedMinors {
+  template <int N>
+  static constexpr WriteOrder<N> writes = rowByRow<N>;
+
   template <class Work, int N>
-  static bool invert(const Local<Work, N, N>& a, Local<Work, N, N>& inverse) {
+  static bool invert(const Local<Work, N, N>& a, Local<Work, N, N>& inverse, DestinationRows<N>&) {
     Local<Work, N, N> adjugate;
     forEach(fixed<N>, [&]<int J>(Fixed<J>) {
       constexpr int sign = J + inversions(expansionColumns[N - 3][J]);

@@ -8,6 +8,7 @@
 #include "core/sums.h"
 #include "inverse/cofactors.h"
 #include "inverse/column_pairs.h"
+#include "inverse/write_order.h"
 
 namespace vokm::inverse {
 
@@ -104,37 +105,38 @@ class Partition {
 /// One test serves the leading block, the search for another, and the complement.
 template <class Test>
 struct ByBlocks {
+  /// S' first, then the block beside it, the one below it, and A' + N L last.
+  template <int N>
+  static constexpr WriteOrder<N> writes = N <= 4
+                                              ? rowByRow<N>
+                                              : blockByBlock<N>({{{2, 2}, {0, 2}, {2, 0}, {0, 0}}});
+
   /// The orders 3 and 4 need no partition.
   template <class Work, int N>
-  requires(N <= 4) static bool invert(const Local<Work, N, N>& a, Local<Work, N, N>& inverse) {
+  requires(N <= 4) static bool invert(const Local<Work, N, N>& a, Local<Work, N, N>& inverse,
+                                      DestinationRows<N>&) {
     return invertByCofactors<Test>(a, inverse);
   }
 
   /// Exchanging columns of a matrix exchanges the same rows of its inverse.
   template <int N>
-  requires(N > 4) static bool invert(const Local<double, N, N>& a, Local<double, N, N>& inverse) {
+  requires(N > 4) static bool invert(const Local<double, N, N>& a, Local<double, N, N>& inverse,
+                                     DestinationRows<N>& rows) {
     const std::optional<ColumnPair> pair = firstRegularPair<Test>(a);
     if (!pair) return false;
-    std::array<int, N> columns;
     const auto partitionBy = [&](ColumnPair leading) {
-      columns = columnsLedBy<N>(leading);
-      return Partition(
-          tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, columns[c]); }));
+      rows = columnsLedBy<N>(leading);
+      return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
     };
     Partition blocks = partitionBy(*pair);
     if (blocks.isUnstable()) blocks = partitionBy(mostRegularPair(a));
-
-    Local<double, N, N> exchanged;
-    if (!blocks.template invert<Test>(exchanged)) return false;
-    forEach(a.rows, a.cols,
-            [&](int r, int c) { inverse.store(columns[r], c, exchanged.load(r, c)); });
-    return true;
+    return blocks.template invert<Test>(inverse);
   }
 
   /// Matrices side by side cannot choose their own columns, and fail if one would have to.
   template <int N>
   requires(N > 4) static bool invert(const Local<DoublePack, N, N>& a,
-                                     Local<DoublePack, N, N>& inverse) {
+                                     Local<DoublePack, N, N>& inverse, DestinationRows<N>&) {
     if (!Test::passes(blockDeterminant(a, {}))) return false;
     const Partition blocks(a);
     return !blocks.isUnstable() && blocks.template invert<Test>(inverse);

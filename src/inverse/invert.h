@@ -5,36 +5,45 @@
 #include "core/objects.h"
 #include "core/packs.h"
 #include "inverse/all_minors.h"
+#include "inverse/write_order.h"
 
 namespace vokm::inverse {
 
 /// A method for the orders 3 to 6, on scalars or on packs. It fails on a singular matrix; on packs
-/// it may also fail to ask for the matrices one at a time.
+/// it may also fail to ask for the matrices one at a time. Row r of its inverse belongs in row
+/// rows[r] of the destination, which starts as r, and its elements are stored in the order
+/// `writes`.
 template <class Method>
-concept ClosedForm = requires(Local<double, 3, 3> a) {
-  { Method::invert(a, a) } -> std::same_as<bool>;
+concept ClosedForm = requires(Local<double, 3, 3> a, std::array<int, 3> rows) {
+  { Method::invert(a, a, rows) } -> std::same_as<bool>;
+  { Method::template writes<3> } -> std::convertible_to<WriteOrder<3>>;
 };
 
 template <ClosedForm Method>
 inline constexpr auto invertBy =
-    [](const auto& a, auto& inverse) { return Method::invert(a, inverse); };
+    [](const auto& a, auto& inverse, auto& rows) { return Method::invert(a, inverse, rows); };
 
 /// Inverts one matrix, or several side by side, into dst[first] and on. They are written one after
-/// another and row by row, so where destinations overlap the later element stays.
+/// another, so where destinations overlap the later element stays.
 template <ClosedForm Method, Unrolled Src, Unrolled Dst>
 bool invertInto(const Src& src, Dst dst, int first) {
   constexpr int matrices = sizeof(ElementOf<Src>) / sizeof(ElementOf<Dst>);
   const auto a = hold(src);
   decltype(hold(src)) inverse;
-  if constexpr (a.rows <= 4) {
-    if (!Method::invert(a, inverse)) return false;
+  constexpr int n = inverse.rows;
+  DestinationRows<n> rows;
+  forEach(fixed<n>, [&](int r) { rows[r] = r; });
+  if constexpr (n <= 4) {
+    if (!Method::invert(a, inverse, rows)) return false;
   } else {
-    if (!outOfLine(invertBy<Method>, a, inverse)) return false;
+    if (!outOfLine(invertBy<Method>, a, inverse, rows)) return false;
   }
   forEach(fixed<matrices>, [&](int lane) {
     const auto one = dst[first + lane];
-    forEach(a.rows, a.cols,
-            [&](int r, int c) { one.store(r, c, laneOf(inverse.load(r, c), lane)); });
+    forEach(fixed<n * n>, [&](auto k) {
+      constexpr auto at = Method::template writes<n>[k];
+      one.store(rows[at[0]], at[1], laneOf(inverse.load(at[0], at[1]), lane));
+    });
   });
   return true;
 }

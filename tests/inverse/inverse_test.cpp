@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 #include "support/faults.h"
@@ -174,6 +175,47 @@ TEST(InvertArrays, TheLaterOfOverlappingDestinationsStays) {
     call.argument("dstObjStride") = call.info.elementSize();
     EXPECT_EQ(call.run(), vokOk);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(call.read("dst", k)(0, 0), 1 << k) << name;
+  }
+}
+
+TEST(InvertBlocks, TheInverseOfTheComplementComesFirstAndTheLeadingBlockLast) {
+  // Elements (r, c) of the inverse of the matrix with its columns exchanged, in the order stored.
+  const std::map<int, std::string> writes = {
+      {5, "22 33 24 34 23 32 42 43 44 02 03 12 13 04 14 20 21 30 31 40 41 00 01 10 11"},
+      {6,
+       "22 23 24 25 32 33 34 35 42 43 44 45 52 53 54 55 02 03 04 05 12 13 14 15 "
+       "20 21 30 31 40 41 50 51 00 01 10 11"}};
+  // Row r of that inverse goes to row p[r], for the leading columns N - 1 and N - 2.
+  const std::map<int, std::vector<int>> exchanged = {{5, {4, 3, 2, 1, 0}}, {6, {5, 4, 2, 3, 1, 0}}};
+  std::mt19937 generator;
+  for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+    for (const auto& [n, order] : writes) {
+      for (const bool search : {false, true}) {
+        Dense a = 2 * Dense::identity(n, n) + 1.0 / n * Dense::random(n, n, generator);
+        std::vector<int> p(n);
+        std::iota(p.begin(), p.end(), 0);
+        if (search) {
+          for (int c = 0; c < n; ++c) a(0, c) = c == n - 1, a(1, c) = c == n - 2;
+          p = exchanged.at(n);
+        }
+        const Path path{name, layouts::packed};
+        const Dense inverse = path.inverseOf(a);
+        Call call = path.callWith(a);
+        // Element (r, c) lies at r + c, and keeps the value stored there last.
+        call.argument("dstRowStride") = 8;
+        ASSERT_EQ(call.run(), vokOk);
+        std::vector<double> last(2 * n - 1);
+        for (size_t i = 0; i < order.size(); i += 3) {
+          const int r = p[order[i] - '0'], c = order[i + 1] - '0';
+          last[r + c] = inverse(r, c);
+        }
+        for (int k = 0; k < call.count(); ++k) {
+          const Dense stored = call.read("dst", k);
+          for (int i = 0; i < n; ++i) EXPECT_EQ(stored(0, i), last[i]) << name << n << search;
+          for (int i = 1; i < n; ++i) EXPECT_EQ(stored(n - 1, i), last[n - 1 + i]) << name << n;
+        }
+      }
+    }
   }
 }
 
