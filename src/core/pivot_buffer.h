@@ -1,6 +1,8 @@
 // Determinants by elimination with partial pivoting, in the caller's work space.
 #pragma once
 
+#include <limits>
+
 #include "core/arithmetic.h"
 #include "core/pivoting.h"
 #include "core/views.h"
@@ -66,11 +68,12 @@ class PivotBuffer {
   }
 
  private:
-  /// A magnitude beyond the range of `float` stays exact, since nothing could exceed an infinity.
+  /// A magnitude that would round to an infinity, in whatever rounding mode, stays exact, since
+  /// nothing could exceed an infinity.
   static Work held(Work magnitude) {
-    constexpr double roundsToInfinity = 0x1.ffffffp127;
     if constexpr (Maximum == RunningMaximum::roundedToSingle) {
-      if (magnitude < Work(roundsToInfinity)) return Work(narrow<float>(magnitude));
+      const float rounded = narrow<float>(magnitude);
+      if (rounded != std::numeric_limits<float>::infinity()) return Work(rounded);
     }
     return magnitude;
   }

@@ -259,6 +259,13 @@ TEST_P(Invert, SomeSearchesRoundTheirMaximumButNeverToInfinity) {
   Dense large = identityStartingWith(7, {1e-20});
   large(0, 1) = large(0, 2) = large(1, 0) = large(2, 0) = 1;
   path.expectInverted(1e60 * large);
+
+  // Rounded up, a magnitude just above the largest float becomes an infinity too.
+  Dense justAbove = 1e60 * large;
+  justAbove(0, 0) = 0x1.fffffe8p127;
+  Call call = path.callWith(justAbove);
+  EXPECT_EQ(call.run({.x87Rounding = Rounding::up, .sseRounding = Rounding::up}), vokOk);
+  expectNear(justAbove * call.read("dst"), Dense::identity(7, 7), 512 * e);
 }
 
 /// Any change in the order of terms or in a point of rounding changes these.
