@@ -1607,8 +1607,10 @@ VokResult VOKM_CALL vokmDotProduct_vava_64f_L(
 /// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
 /// most the type's epsilon (order 2 then writes no result, greater orders give the values
 /// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
-/// All thresholds are absolute, so scale the data towards 1. Both triangles of src must be filled
-/// in. No two operands may overlap.
+/// All thresholds are absolute, not relative to the size of the elements: a well-conditioned matrix
+/// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order of work space
 /// - dstValues: vector of order, without gaps
@@ -1620,8 +1622,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_32f(
 /// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
 /// most the type's epsilon (order 2 then writes no result, greater orders give the values
 /// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
-/// All thresholds are absolute, so scale the data towards 1. Both triangles of src must be filled
-/// in. No two operands may overlap.
+/// All thresholds are absolute, not relative to the size of the elements: a well-conditioned matrix
+/// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: vector of order, without gaps
@@ -1632,8 +1636,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_32f_P(
 /// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
 /// most the type's epsilon (order 2 then writes no result, greater orders give the values
 /// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
-/// All thresholds are absolute, so scale the data towards 1. Both triangles of src must be filled
-/// in. No two operands may overlap.
+/// All thresholds are absolute, not relative to the size of the elements: a well-conditioned matrix
+/// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order of work space
 /// - dstValues: vector of order, without gaps
@@ -1645,8 +1651,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_64f(
 /// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
 /// most the type's epsilon (order 2 then writes no result, greater orders give the values
 /// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
-/// All thresholds are absolute, so scale the data towards 1. Both triangles of src must be filled
-/// in. No two operands may overlap.
+/// All thresholds are absolute, not relative to the size of the elements: a well-conditioned matrix
+/// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: vector of order, without gaps
@@ -1657,8 +1665,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_64f_P(
 /// values descend, except that order 2 gives the one of larger magnitude first. Returns
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
-/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
-/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
+/// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// triangles of src must be filled in. No two operands may overlap.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1670,8 +1680,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f(
 /// values descend, except that order 2 gives the one of larger magnitude first. Returns
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
-/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
-/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
+/// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// triangles of src must be filled in. No two operands may overlap.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1683,8 +1695,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f_P(
 /// values descend, except that order 2 gives the one of larger magnitude first. Returns
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
-/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
-/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
+/// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// triangles of src must be filled in. No two operands may overlap.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1696,8 +1710,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f_L(
 /// values descend, except that order 2 gives the one of larger magnitude first. Returns
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
-/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
-/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
+/// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// triangles of src must be filled in. No two operands may overlap.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1709,8 +1725,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_64f(
 /// values descend, except that order 2 gives the one of larger magnitude first. Returns
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
-/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
-/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
+/// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// triangles of src must be filled in. No two operands may overlap.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1722,8 +1740,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_64f_P(
 /// values descend, except that order 2 gives the one of larger magnitude first. Returns
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
-/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, so scale the data
-/// towards 1. Both triangles of src must be filled in. No two operands may overlap.
+/// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
+/// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// triangles of src must be filled in. No two operands may overlap.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1736,8 +1756,10 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_64f_L(
 /// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
 /// most the type's epsilon (order 2 then writes no result, greater orders give all values and
 /// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
-/// order 1 never fails. All thresholds are absolute, so scale the data towards 1. Both triangles of
-/// src must be filled in. No two operands may overlap.
+/// order 1 never fails. All thresholds are absolute, not relative to the size of the elements: a
+/// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
+/// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
+/// filled in. No two operands may overlap.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order of work space
 /// - dst: matrix of order x order
@@ -1751,8 +1773,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_32f(
 /// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
 /// most the type's epsilon (order 2 then writes no result, greater orders give all values and
 /// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
-/// order 1 never fails. All thresholds are absolute, so scale the data towards 1. Both triangles of
-/// src must be filled in. No two operands may overlap.
+/// order 1 never fails. All thresholds are absolute, not relative to the size of the elements: a
+/// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
+/// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
+/// filled in. No two operands may overlap.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: matrix of order x order, by element pointers
@@ -1766,8 +1790,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_32f_P(
 /// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
 /// most the type's epsilon (order 2 then writes no result, greater orders give all values and
 /// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
-/// order 1 never fails. All thresholds are absolute, so scale the data towards 1. Both triangles of
-/// src must be filled in. No two operands may overlap.
+/// order 1 never fails. All thresholds are absolute, not relative to the size of the elements: a
+/// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
+/// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
+/// filled in. No two operands may overlap.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order of work space
 /// - dst: matrix of order x order
@@ -1781,8 +1807,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_64f(
 /// one of larger magnitude first. Returns vokErrSingular if the magnitude of their product is at
 /// most the type's epsilon (order 2 then writes no result, greater orders give all values and
 /// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
-/// order 1 never fails. All thresholds are absolute, so scale the data towards 1. Both triangles of
-/// src must be filled in. No two operands may overlap.
+/// order 1 never fails. All thresholds are absolute, not relative to the size of the elements: a
+/// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
+/// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
+/// filled in. No two operands may overlap.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: matrix of order x order, by element pointers
@@ -1797,8 +1825,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_64f_P(
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give all values and vectors, perhaps unsorted), and
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
-/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
-/// operands may overlap.
+/// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
+/// elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order
@@ -1814,8 +1844,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f(
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give all values and vectors, perhaps unsorted), and
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
-/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
-/// operands may overlap.
+/// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
+/// elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order, by element pointers
@@ -1830,8 +1862,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f_P(
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give all values and vectors, perhaps unsorted), and
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
-/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
-/// operands may overlap.
+/// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
+/// elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order, by object pointers
@@ -1847,8 +1881,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f_L(
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give all values and vectors, perhaps unsorted), and
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
-/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
-/// operands may overlap.
+/// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
+/// elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order
@@ -1864,8 +1900,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f(
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give all values and vectors, perhaps unsorted), and
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
-/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
-/// operands may overlap.
+/// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
+/// elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order, by element pointers
@@ -1880,8 +1918,10 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f_P(
 /// vokErrSingular if the magnitude of their product is at most the type's epsilon (order 2 then
 /// writes no result, greater orders give all values and vectors, perhaps unsorted), and
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
-/// are absolute, so scale the data towards 1. Both triangles of src must be filled in. No two
-/// operands may overlap.
+/// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
+/// elements may be reported singular, and one with large, repeated eigenvalues may fail to
+/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
+/// may overlap.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order, by object pointers
