@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "support/faults.h"
@@ -94,6 +95,43 @@ TEST(Movement, TransposeByElementPointersFollowsTheSourceExceptAtOrders3To6) {
       call.run();
       const Dense src = call.read("src");
       EXPECT_EQ(call.read("dst")(0, 1), order == 3 || order == 6 ? src(0, 1) : src(1, 0)) << name;
+    }
+  }
+}
+
+TEST(Movement, TransposeTakesTheSourcesSizesAndExtractTheResults) {
+  // A source of 2 rows and 3 columns, and its transpose.
+  const std::vector<float> rows = {1, 2, 3, 4, 5, 6}, columns = {1, 4, 2, 5, 3, 6};
+  std::vector<float> dst(6);
+  const float* srcTable[6];
+  float* dstTable[6];
+  for (int i = 0; i < 6; ++i) srcTable[i] = &rows[i], dstTable[i] = &dst[i];
+  const std::pair<const char*, std::vector<Argument>> cases[] = {
+      {"vokmTranspose_m_32f", {rows.data(), 12, 4, 3, 2, dst.data(), 8, 4}},
+      {"vokmTranspose_m_32f_P", {srcTable, 0, 3, 2, dstTable, 0}},
+      {"vokmExtract_t_32f", {rows.data(), 12, 4, dst.data(), 2, 3}},
+      {"vokmExtract_t_32f_P", {srcTable, 0, dst.data(), 2, 3}}};
+  for (const auto& [name, arguments] : cases) {
+    std::ranges::fill(dst, -1.0f);
+    EXPECT_EQ(callExport(name, arguments), vokOk) << name;
+    EXPECT_EQ(dst, columns) << name;
+  }
+}
+
+TEST(Movement, EveryElementPointerIsTestedBeforeCountShiftsAndObjStrides) {
+  const std::pair<const char*, const char*> cases[] = {{"vokmTranspose_ma_32f_P", "srcObjStride"},
+                                                       {"vokmTranspose_ma_64f_P", "dstShift"},
+                                                       {"vokmLoadIdentity_ma_64f_P", "count"},
+                                                       {"vokmLoadIdentity_ma_64f_P", "dstShift"}};
+  for (const auto& [name, spoiled] : cases) {
+    for (const char* table : {"src", "dst"}) {
+      if (!exportNamed(name).has(table)) continue;
+      Call call(name, 3);
+      call.table(table)[8] = nullptr;  // the last entry of 3 x 3
+      call.argument(spoiled) = -8;
+      EXPECT_EQ(call.run(), vokErrNullPtr) << name << " " << table;
+      call.argument("width") = 0;
+      EXPECT_EQ(call.run(), vokErrSize) << name << " " << table;
     }
   }
 }
