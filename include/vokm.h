@@ -85,6 +85,7 @@ VokResult VOKM_CALL vokmAdd_vv_32f(
 
 /// Adds a vector to a vector: dst = src1 + src2. dst may lie, position for position, on a source
 /// with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
@@ -103,6 +104,7 @@ VokResult VOKM_CALL vokmAdd_vv_64f(
 
 /// Adds a vector to a vector: dst = src1 + src2. dst may lie, position for position, on a source
 /// with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
@@ -121,6 +123,7 @@ VokResult VOKM_CALL vokmAdd_vav_32f(
 
 /// Adds a vector to each vector of an array: dst[k] = src1[k] + src2. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -148,6 +151,7 @@ VokResult VOKM_CALL vokmAdd_vav_64f(
 
 /// Adds a vector to each vector of an array: dst[k] = src1[k] + src2. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -175,6 +179,7 @@ VokResult VOKM_CALL vokmAdd_vava_32f(
 
 /// Adds two arrays of vectors: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on a
 /// source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -205,6 +210,7 @@ VokResult VOKM_CALL vokmAdd_vava_64f(
 
 /// Adds two arrays of vectors: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on a
 /// source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -232,6 +238,7 @@ VokResult VOKM_CALL vokmAdd_vc_32f(
 
 /// Adds a constant to a vector: dst = src + val. dst may lie, position for position, on a source
 /// with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
 VokResult VOKM_CALL vokmAdd_vc_32f_P(
@@ -246,6 +253,7 @@ VokResult VOKM_CALL vokmAdd_vc_64f(
 
 /// Adds a constant to a vector: dst = src + val. dst may lie, position for position, on a source
 /// with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
 VokResult VOKM_CALL vokmAdd_vc_64f_P(
@@ -261,6 +269,7 @@ VokResult VOKM_CALL vokmAdd_vac_32f(
 
 /// Adds a constant to each vector of an array: dst[k] = src[k] + val. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmAdd_vac_32f_P(
@@ -285,6 +294,7 @@ VokResult VOKM_CALL vokmAdd_vac_64f(
 
 /// Adds a constant to each vector of an array: dst[k] = src[k] + val. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmAdd_vac_64f_P(
@@ -310,6 +320,7 @@ VokResult VOKM_CALL vokmAdd_mm_32f(
 
 /// Adds a matrix to a matrix: dst = src1 + src2. dst may lie, position for position, on a source
 /// with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
@@ -329,6 +340,7 @@ VokResult VOKM_CALL vokmAdd_mm_64f(
 
 /// Adds a matrix to a matrix: dst = src1 + src2. dst may lie, position for position, on a source
 /// with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
@@ -349,6 +361,7 @@ VokResult VOKM_CALL vokmAdd_tm_32f(
 /// Adds a matrix to a transposed matrix: dst = src1^T + src2. By element pointers at the orders 3
 /// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
 /// source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
@@ -370,6 +383,7 @@ VokResult VOKM_CALL vokmAdd_tm_64f(
 /// Adds a matrix to a transposed matrix: dst = src1^T + src2. By element pointers at the orders 3
 /// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
 /// source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
@@ -390,6 +404,7 @@ VokResult VOKM_CALL vokmAdd_tt_32f(
 /// Adds a transposed matrix to a transposed matrix: dst = src1^T + src2^T. By element pointers at
 /// the orders 3 to 6, dst may be the table of a transposed source. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, by element pointers
@@ -411,6 +426,7 @@ VokResult VOKM_CALL vokmAdd_tt_64f(
 /// Adds a transposed matrix to a transposed matrix: dst = src1^T + src2^T. By element pointers at
 /// the orders 3 to 6, dst may be the table of a transposed source. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, by element pointers
@@ -420,6 +436,7 @@ VokResult VOKM_CALL vokmAdd_tt_64f_P(
 
 /// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, strides, sizes.
 /// - src1: `count` matrices of height x width
 /// - src2: matrix of height x width
 /// - dst: `count` matrices of height x width
@@ -430,6 +447,7 @@ VokResult VOKM_CALL vokmAdd_mam_32f(
 
 /// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, strides, every element pointer, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: matrix of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -450,6 +468,7 @@ VokResult VOKM_CALL vokmAdd_mam_32f_L(
 
 /// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, strides, sizes.
 /// - src1: `count` matrices of height x width
 /// - src2: matrix of height x width
 /// - dst: `count` matrices of height x width
@@ -460,6 +479,7 @@ VokResult VOKM_CALL vokmAdd_mam_64f(
 
 /// Adds a matrix to each matrix of an array: dst[k] = src1[k] + src2. dst may lie, position for
 /// position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, strides, shifts, every element pointer.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: matrix of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -490,6 +510,7 @@ VokResult VOKM_CALL vokmAdd_tam_32f(
 
 /// Adds a matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2. dst may lie,
 /// position for position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: matrix of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -520,6 +541,7 @@ VokResult VOKM_CALL vokmAdd_tam_64f(
 
 /// Adds a matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2. dst may lie,
 /// position for position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: matrix of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -550,6 +572,7 @@ VokResult VOKM_CALL vokmAdd_mat_32f(
 
 /// Adds a transposed matrix to each matrix of an array: dst[k] = src1[k] + src2^T. dst may lie,
 /// position for position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -580,6 +603,7 @@ VokResult VOKM_CALL vokmAdd_mat_64f(
 
 /// Adds a transposed matrix to each matrix of an array: dst[k] = src1[k] + src2^T. dst may lie,
 /// position for position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -610,6 +634,7 @@ VokResult VOKM_CALL vokmAdd_tat_32f(
 
 /// Adds a transposed matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2^T. dst
 /// may lie, position for position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -640,6 +665,7 @@ VokResult VOKM_CALL vokmAdd_tat_64f(
 
 /// Adds a transposed matrix to each transposed matrix of an array: dst[k] = src1[k]^T + src2^T. dst
 /// may lie, position for position, on a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -670,6 +696,7 @@ VokResult VOKM_CALL vokmAdd_mama_32f(
 
 /// Adds two arrays of matrices: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on
 /// a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -701,6 +728,7 @@ VokResult VOKM_CALL vokmAdd_mama_64f(
 
 /// Adds two arrays of matrices: dst[k] = src1[k] + src2[k]. dst may lie, position for position, on
 /// a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -734,6 +762,7 @@ VokResult VOKM_CALL vokmAdd_tama_32f(
 /// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]. By element pointers at the orders 3
 /// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
 /// source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -768,6 +797,7 @@ VokResult VOKM_CALL vokmAdd_tama_64f(
 /// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]. By element pointers at the orders 3
 /// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
 /// source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -802,6 +832,7 @@ VokResult VOKM_CALL vokmAdd_tata_32f(
 /// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]^T. By element pointers at the orders 3
 /// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
 /// source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -836,6 +867,7 @@ VokResult VOKM_CALL vokmAdd_tata_64f(
 /// Adds two arrays of matrices: dst[k] = src1[k]^T + src2[k]^T. By element pointers at the orders 3
 /// to 6, dst may be the table of a transposed source. dst may lie, position for position, on a
 /// source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -858,6 +890,8 @@ VokResult VOKM_CALL vokmAdd_tata_64f_L(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, object strides if `count` is
+/// above 1.
 /// - src: `count` vectors of len
 /// - dst: `count` vectors of len
 VokResult VOKM_CALL vokmCopy_va_32f_SS(
@@ -866,6 +900,8 @@ VokResult VOKM_CALL vokmCopy_va_32f_SS(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, element strides, object strides if
+/// `count` is above 1. No element pointer is tested.
 /// - src: `count` vectors of len
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmCopy_va_32f_SP(
@@ -874,6 +910,8 @@ VokResult VOKM_CALL vokmCopy_va_32f_SP(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1.
 /// - src: `count` vectors of len
 /// - dst: `count` vectors of len, by object pointers
 VokResult VOKM_CALL vokmCopy_va_32f_SL(
@@ -882,6 +920,8 @@ VokResult VOKM_CALL vokmCopy_va_32f_SL(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1. No element pointer is tested.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len
 VokResult VOKM_CALL vokmCopy_va_32f_PS(
@@ -890,6 +930,8 @@ VokResult VOKM_CALL vokmCopy_va_32f_PS(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, object strides if `count` is above 1.
+/// No element pointer is tested.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmCopy_va_32f_PP(
@@ -898,6 +940,8 @@ VokResult VOKM_CALL vokmCopy_va_32f_PP(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1. No element pointer is tested.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by object pointers
 VokResult VOKM_CALL vokmCopy_va_32f_PL(
@@ -906,6 +950,8 @@ VokResult VOKM_CALL vokmCopy_va_32f_PL(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1.
 /// - src: `count` vectors of len, by object pointers
 /// - dst: `count` vectors of len
 VokResult VOKM_CALL vokmCopy_va_32f_LS(
@@ -914,6 +960,8 @@ VokResult VOKM_CALL vokmCopy_va_32f_LS(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, element strides, object strides if
+/// `count` is above 1. No element pointer is tested.
 /// - src: `count` vectors of len, by object pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmCopy_va_32f_LP(
@@ -922,6 +970,7 @@ VokResult VOKM_CALL vokmCopy_va_32f_LP(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts.
 /// - src: `count` vectors of len, by object pointers
 /// - dst: `count` vectors of len, by object pointers
 VokResult VOKM_CALL vokmCopy_va_32f_LL(
@@ -930,6 +979,8 @@ VokResult VOKM_CALL vokmCopy_va_32f_LL(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, object strides if `count` is
+/// above 1.
 /// - src: `count` vectors of len
 /// - dst: `count` vectors of len
 VokResult VOKM_CALL vokmCopy_va_64f_SS(
@@ -938,6 +989,8 @@ VokResult VOKM_CALL vokmCopy_va_64f_SS(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1. No element pointer is tested.
 /// - src: `count` vectors of len
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmCopy_va_64f_SP(
@@ -946,6 +999,8 @@ VokResult VOKM_CALL vokmCopy_va_64f_SP(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1.
 /// - src: `count` vectors of len
 /// - dst: `count` vectors of len, by object pointers
 VokResult VOKM_CALL vokmCopy_va_64f_SL(
@@ -954,6 +1009,8 @@ VokResult VOKM_CALL vokmCopy_va_64f_SL(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1. No element pointer is tested.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len
 VokResult VOKM_CALL vokmCopy_va_64f_PS(
@@ -962,6 +1019,8 @@ VokResult VOKM_CALL vokmCopy_va_64f_PS(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, object strides if `count` is above 1.
+/// No element pointer is tested.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmCopy_va_64f_PP(
@@ -970,6 +1029,8 @@ VokResult VOKM_CALL vokmCopy_va_64f_PP(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1. No element pointer is tested.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by object pointers
 VokResult VOKM_CALL vokmCopy_va_64f_PL(
@@ -978,6 +1039,8 @@ VokResult VOKM_CALL vokmCopy_va_64f_PL(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1.
 /// - src: `count` vectors of len, by object pointers
 /// - dst: `count` vectors of len
 VokResult VOKM_CALL vokmCopy_va_64f_LS(
@@ -986,6 +1049,8 @@ VokResult VOKM_CALL vokmCopy_va_64f_LS(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts, object strides if
+/// `count` is above 1. No element pointer is tested.
 /// - src: `count` vectors of len, by object pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmCopy_va_64f_LP(
@@ -994,6 +1059,7 @@ VokResult VOKM_CALL vokmCopy_va_64f_LP(
 
 /// Copies an array of vectors from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, element strides, shifts.
 /// - src: `count` vectors of len, by object pointers
 /// - dst: `count` vectors of len, by object pointers
 VokResult VOKM_CALL vokmCopy_va_64f_LL(
@@ -1002,6 +1068,8 @@ VokResult VOKM_CALL vokmCopy_va_64f_LL(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, object strides if
+/// `count` is above 1.
 /// - src: `count` matrices of height x width
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmCopy_ma_32f_SS(
@@ -1010,6 +1078,8 @@ VokResult VOKM_CALL vokmCopy_ma_32f_SS(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1. No element pointer is tested.
 /// - src: `count` matrices of height x width
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmCopy_ma_32f_SP(
@@ -1018,6 +1088,8 @@ VokResult VOKM_CALL vokmCopy_ma_32f_SP(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1.
 /// - src: `count` matrices of height x width
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmCopy_ma_32f_SL(
@@ -1026,6 +1098,8 @@ VokResult VOKM_CALL vokmCopy_ma_32f_SL(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1. No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmCopy_ma_32f_PS(
@@ -1034,6 +1108,8 @@ VokResult VOKM_CALL vokmCopy_ma_32f_PS(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, object strides if `count` is above 1.
+/// No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmCopy_ma_32f_PP(
@@ -1042,6 +1118,8 @@ VokResult VOKM_CALL vokmCopy_ma_32f_PP(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1. No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmCopy_ma_32f_PL(
@@ -1050,6 +1128,8 @@ VokResult VOKM_CALL vokmCopy_ma_32f_PL(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmCopy_ma_32f_LS(
@@ -1058,6 +1138,8 @@ VokResult VOKM_CALL vokmCopy_ma_32f_LS(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1. No element pointer is tested.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmCopy_ma_32f_LP(
@@ -1066,6 +1148,7 @@ VokResult VOKM_CALL vokmCopy_ma_32f_LP(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmCopy_ma_32f_LL(
@@ -1074,6 +1157,8 @@ VokResult VOKM_CALL vokmCopy_ma_32f_LL(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, object strides if
+/// `count` is above 1.
 /// - src: `count` matrices of height x width
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmCopy_ma_64f_SS(
@@ -1082,6 +1167,8 @@ VokResult VOKM_CALL vokmCopy_ma_64f_SS(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1. No element pointer is tested.
 /// - src: `count` matrices of height x width
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmCopy_ma_64f_SP(
@@ -1090,6 +1177,8 @@ VokResult VOKM_CALL vokmCopy_ma_64f_SP(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1.
 /// - src: `count` matrices of height x width
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmCopy_ma_64f_SL(
@@ -1098,6 +1187,8 @@ VokResult VOKM_CALL vokmCopy_ma_64f_SL(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1. No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmCopy_ma_64f_PS(
@@ -1106,6 +1197,8 @@ VokResult VOKM_CALL vokmCopy_ma_64f_PS(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, object strides if `count` is above 1.
+/// No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmCopy_ma_64f_PP(
@@ -1114,6 +1207,8 @@ VokResult VOKM_CALL vokmCopy_ma_64f_PP(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1. No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmCopy_ma_64f_PL(
@@ -1122,6 +1217,8 @@ VokResult VOKM_CALL vokmCopy_ma_64f_PL(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmCopy_ma_64f_LS(
@@ -1130,6 +1227,8 @@ VokResult VOKM_CALL vokmCopy_ma_64f_LS(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts, object strides
+/// if `count` is above 1. No element pointer is tested.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmCopy_ma_64f_LP(
@@ -1138,6 +1237,7 @@ VokResult VOKM_CALL vokmCopy_ma_64f_LP(
 
 /// Copies an array of matrices from one description to another. Bits move unchanged, one element at
 /// a time in ascending order, so the operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmCopy_ma_64f_LL(
@@ -1156,6 +1256,7 @@ VokResult VOKM_CALL vokmCrossProduct_vv_32f(
 
 /// Forms the cross product of two vectors. dst must not overlap a source. dst = (a1 b2 - a2 b1, a2
 /// b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// Checks, in order: null pointers, every element pointer, shifts.
 /// - src1: vector of 3, by element pointers
 /// - src2: vector of 3, by element pointers
 /// - dst: vector of 3, by element pointers
@@ -1174,6 +1275,7 @@ VokResult VOKM_CALL vokmCrossProduct_vv_64f(
 
 /// Forms the cross product of two vectors. dst must not overlap a source. dst = (a1 b2 - a2 b1, a2
 /// b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// Checks, in order: null pointers, every element pointer, shifts.
 /// - src1: vector of 3, by element pointers
 /// - src2: vector of 3, by element pointers
 /// - dst: vector of 3, by element pointers
@@ -1192,6 +1294,7 @@ VokResult VOKM_CALL vokmCrossProduct_vav_32f(
 
 /// Forms the cross product of each vector of an array with one vector. dst may be the very array
 /// src1. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// Checks, in order: null pointers, `count`, every element pointer, strides, shifts.
 /// - src1: `count` vectors of 3, by element pointers
 /// - src2: vector of 3, by element pointers
 /// - dst: `count` vectors of 3, by element pointers
@@ -1219,6 +1322,7 @@ VokResult VOKM_CALL vokmCrossProduct_vav_64f(
 
 /// Forms the cross product of each vector of an array with one vector. dst may be the very array
 /// src1. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// Checks, in order: null pointers, `count`, every element pointer, strides, shifts.
 /// - src1: `count` vectors of 3, by element pointers
 /// - src2: vector of 3, by element pointers
 /// - dst: `count` vectors of 3, by element pointers
@@ -1246,6 +1350,7 @@ VokResult VOKM_CALL vokmCrossProduct_vva_32f(
 
 /// Forms the cross product of one vector with each vector of an array. dst may be the very array
 /// src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// Checks, in order: null pointers, `count`, every element pointer, strides, shifts.
 /// - src1: vector of 3, by element pointers
 /// - src2: `count` vectors of 3, by element pointers
 /// - dst: `count` vectors of 3, by element pointers
@@ -1273,6 +1378,7 @@ VokResult VOKM_CALL vokmCrossProduct_vva_64f(
 
 /// Forms the cross product of one vector with each vector of an array. dst may be the very array
 /// src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from src2.
+/// Checks, in order: null pointers, `count`, every element pointer, strides, shifts.
 /// - src1: vector of 3, by element pointers
 /// - src2: `count` vectors of 3, by element pointers
 /// - dst: `count` vectors of 3, by element pointers
@@ -1302,6 +1408,7 @@ VokResult VOKM_CALL vokmCrossProduct_vava_32f(
 /// Forms the cross products of two arrays of vectors, object by object. dst may be the very array
 /// src1 or src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from
 /// src2.
+/// Checks, in order: null pointers, `count`, every element pointer, strides, shifts.
 /// - src1: `count` vectors of 3, by element pointers
 /// - src2: `count` vectors of 3, by element pointers
 /// - dst: `count` vectors of 3, by element pointers
@@ -1334,6 +1441,7 @@ VokResult VOKM_CALL vokmCrossProduct_vava_64f(
 /// Forms the cross products of two arrays of vectors, object by object. dst may be the very array
 /// src1 or src2. dst = (a1 b2 - a2 b1, a2 b0 - a0 b2, a0 b1 - a1 b0), with a from src1 and b from
 /// src2.
+/// Checks, in order: null pointers, `count`, every element pointer, strides, shifts.
 /// - src1: `count` vectors of 3, by element pointers
 /// - src2: `count` vectors of 3, by element pointers
 /// - dst: `count` vectors of 3, by element pointers
@@ -1367,6 +1475,7 @@ VokResult VOKM_CALL vokmDet_m_32f(
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
 /// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
 /// however the matrix is scaled. A singular matrix is no failure.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: one value
@@ -1387,6 +1496,7 @@ VokResult VOKM_CALL vokmDet_m_64f(
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
 /// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
 /// however the matrix is scaled. A singular matrix is no failure.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: one value
@@ -1410,6 +1520,8 @@ VokResult VOKM_CALL vokmDet_ma_32f(
 /// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
 /// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
 /// the matrix is scaled. A singular matrix is no failure.
+/// Checks, in order: null pointers, `count`, sizes, the element pointers of the first row, strides,
+/// shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1446,6 +1558,8 @@ VokResult VOKM_CALL vokmDet_ma_64f(
 /// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
 /// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
 /// the matrix is scaled. A singular matrix is no failure.
+/// Checks, in order: null pointers, `count`, sizes, the element pointers of the first row, strides,
+/// shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1476,6 +1590,7 @@ VokResult VOKM_CALL vokmDotProduct_vv_32f(
 
 /// Forms the dot product of two vectors: the sum of src1[j] * src2[j]. dst may be an element of a
 /// source. For long contiguous vectors the last bits depend on the address of src2 modulo 16.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: one value
@@ -1494,6 +1609,7 @@ VokResult VOKM_CALL vokmDotProduct_vv_64f(
 
 /// Forms the dot product of two vectors: the sum of src1[j] * src2[j]. dst may be an element of a
 /// source. For long contiguous vectors the last bits depend on the address of src2 modulo 16.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: one value
@@ -1510,6 +1626,7 @@ VokResult VOKM_CALL vokmDotProduct_vav_32f(
     int src2ElemStride, float* dst, int len, int count);
 
 /// Forms the dot product of each vector of an array with one vector. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` values
@@ -1534,6 +1651,7 @@ VokResult VOKM_CALL vokmDotProduct_vav_64f(
     int src2ElemStride, double* dst, int len, int count);
 
 /// Forms the dot product of each vector of an array with one vector. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` values
@@ -1560,6 +1678,7 @@ VokResult VOKM_CALL vokmDotProduct_vava_32f(
 
 /// Forms the dot products of two arrays of vectors, object by object. dst must not overlap a
 /// source.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` values
@@ -1587,6 +1706,7 @@ VokResult VOKM_CALL vokmDotProduct_vava_64f(
 
 /// Forms the dot products of two arrays of vectors, object by object. dst must not overlap a
 /// source.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` values
@@ -1626,6 +1746,7 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_32f(
 /// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
 /// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
 /// may overlap.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: vector of order, without gaps
@@ -1655,6 +1776,7 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_64f(
 /// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
 /// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
 /// may overlap.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: vector of order, without gaps
@@ -1669,6 +1791,7 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_64f_P(
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
 /// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
 /// triangles of src must be filled in. No two operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1684,6 +1807,7 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f(
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
 /// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
 /// triangles of src must be filled in. No two operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1699,6 +1823,7 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f_P(
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
 /// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
 /// triangles of src must be filled in. No two operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1714,6 +1839,7 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f_L(
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
 /// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
 /// triangles of src must be filled in. No two operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1729,6 +1855,7 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_64f(
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
 /// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
 /// triangles of src must be filled in. No two operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1744,6 +1871,7 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_64f_P(
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
 /// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
 /// triangles of src must be filled in. No two operands may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
 /// - dstValues: `count` vectors of order, without gaps
@@ -1777,6 +1905,7 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_32f(
 /// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
 /// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
 /// filled in. No two operands may overlap.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: matrix of order x order, by element pointers
@@ -1811,6 +1940,7 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_64f(
 /// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
 /// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
 /// filled in. No two operands may overlap.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: matrix of order x order, by element pointers
@@ -1829,6 +1959,7 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_64f_P(
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
 /// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
 /// may overlap.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order
@@ -1848,6 +1979,7 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f(
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
 /// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
 /// may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order, by element pointers
@@ -1866,6 +1998,7 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f_P(
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
 /// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
 /// may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order, by object pointers
@@ -1885,6 +2018,7 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f_L(
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
 /// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
 /// may overlap.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order
@@ -1904,6 +2038,7 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f(
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
 /// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
 /// may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order, by element pointers
@@ -1922,6 +2057,7 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f_P(
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
 /// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
 /// may overlap.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
 /// - dst: `count` matrices of order x order, by object pointers
@@ -1938,6 +2074,7 @@ VokResult VOKM_CALL vokmExtract_v_32f(
     const float* src, int srcElemStride, float* dst, int len);
 
 /// Packs a vector into a plain array. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, without gaps
 VokResult VOKM_CALL vokmExtract_v_32f_P(
@@ -1950,42 +2087,49 @@ VokResult VOKM_CALL vokmExtract_v_64f(
     const double* src, int srcElemStride, double* dst, int len);
 
 /// Packs a vector into a plain array. Bits move unchanged.
+/// Checks, in order: sizes, null pointers, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, without gaps
 VokResult VOKM_CALL vokmExtract_v_64f_P(
     const double* const* src, int srcShift, double* dst, int len);
 
 /// Packs an array of vectors into a plain array. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` vectors of len
 /// - dst: `count` vectors of len, without gaps
 VokResult VOKM_CALL vokmExtract_va_32f(
     const float* src, int srcObjStride, int srcElemStride, float* dst, int len, int count);
 
 /// Packs an array of vectors into a plain array. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, without gaps
 VokResult VOKM_CALL vokmExtract_va_32f_P(
     const float* const* src, int srcShift, int srcObjStride, float* dst, int len, int count);
 
 /// Packs an array of vectors into a plain array. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` vectors of len, by object pointers
 /// - dst: `count` vectors of len, without gaps
 VokResult VOKM_CALL vokmExtract_va_32f_L(
     const float* const* src, int srcShift, int srcElemStride, float* dst, int len, int count);
 
 /// Packs an array of vectors into a plain array. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` vectors of len
 /// - dst: `count` vectors of len, without gaps
 VokResult VOKM_CALL vokmExtract_va_64f(
     const double* src, int srcObjStride, int srcElemStride, double* dst, int len, int count);
 
 /// Packs an array of vectors into a plain array. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, without gaps
 VokResult VOKM_CALL vokmExtract_va_64f_P(
     const double* const* src, int srcShift, int srcObjStride, double* dst, int len, int count);
 
 /// Packs an array of vectors into a plain array. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` vectors of len, by object pointers
 /// - dst: `count` vectors of len, without gaps
 VokResult VOKM_CALL vokmExtract_va_64f_L(
@@ -1998,6 +2142,7 @@ VokResult VOKM_CALL vokmExtract_m_32f(
     const float* src, int srcRowStride, int srcElemStride, float* dst, int width, int height);
 
 /// Packs a matrix into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: sizes, null pointers, shifts. No element pointer is tested.
 /// - src: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_m_32f_P(
@@ -2010,6 +2155,7 @@ VokResult VOKM_CALL vokmExtract_m_64f(
     const double* src, int srcRowStride, int srcElemStride, double* dst, int width, int height);
 
 /// Packs a matrix into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: sizes, null pointers, shifts. No element pointer is tested.
 /// - src: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_m_64f_P(
@@ -2022,6 +2168,7 @@ VokResult VOKM_CALL vokmExtract_t_32f(
     const float* src, int srcRowStride, int srcElemStride, float* dst, int width, int height);
 
 /// Packs the transpose of a matrix into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: sizes, null pointers, shifts. No element pointer is tested.
 /// - src: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_t_32f_P(
@@ -2034,12 +2181,14 @@ VokResult VOKM_CALL vokmExtract_t_64f(
     const double* src, int srcRowStride, int srcElemStride, double* dst, int width, int height);
 
 /// Packs the transpose of a matrix into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_t_64f_P(
     const double* const* src, int srcShift, double* dst, int width, int height);
 
 /// Packs an array of matrices into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of height x width
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ma_32f(
@@ -2047,6 +2196,7 @@ VokResult VOKM_CALL vokmExtract_ma_32f(
     int height, int count);
 
 /// Packs an array of matrices into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ma_32f_P(
@@ -2054,6 +2204,7 @@ VokResult VOKM_CALL vokmExtract_ma_32f_P(
     int count);
 
 /// Packs an array of matrices into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ma_32f_L(
@@ -2061,6 +2212,7 @@ VokResult VOKM_CALL vokmExtract_ma_32f_L(
     int width, int height, int count);
 
 /// Packs an array of matrices into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of height x width
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ma_64f(
@@ -2068,6 +2220,7 @@ VokResult VOKM_CALL vokmExtract_ma_64f(
     int width, int height, int count);
 
 /// Packs an array of matrices into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ma_64f_P(
@@ -2075,6 +2228,7 @@ VokResult VOKM_CALL vokmExtract_ma_64f_P(
     int count);
 
 /// Packs an array of matrices into a plain array, row by row. Bits move unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of height x width, by object pointers
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ma_64f_L(
@@ -2083,6 +2237,7 @@ VokResult VOKM_CALL vokmExtract_ma_64f_L(
 
 /// Packs the transpose of each matrix of an array into a plain array, row by row. Bits move
 /// unchanged.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of width x height, used transposed
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ta_32f(
@@ -2091,6 +2246,7 @@ VokResult VOKM_CALL vokmExtract_ta_32f(
 
 /// Packs the transpose of each matrix of an array into a plain array, row by row. Bits move
 /// unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ta_32f_P(
@@ -2099,6 +2255,7 @@ VokResult VOKM_CALL vokmExtract_ta_32f_P(
 
 /// Packs the transpose of each matrix of an array into a plain array, row by row. Bits move
 /// unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of width x height, by object pointers, used transposed
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ta_32f_L(
@@ -2107,6 +2264,7 @@ VokResult VOKM_CALL vokmExtract_ta_32f_L(
 
 /// Packs the transpose of each matrix of an array into a plain array, row by row. Bits move
 /// unchanged.
+/// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of width x height, used transposed
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ta_64f(
@@ -2115,6 +2273,7 @@ VokResult VOKM_CALL vokmExtract_ta_64f(
 
 /// Packs the transpose of each matrix of an array into a plain array, row by row. Bits move
 /// unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ta_64f_P(
@@ -2123,6 +2282,7 @@ VokResult VOKM_CALL vokmExtract_ta_64f_P(
 
 /// Packs the transpose of each matrix of an array into a plain array, row by row. Bits move
 /// unchanged.
+/// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of width x height, by object pointers, used transposed
 /// - dst: `count` matrices of height x width, without gaps
 VokResult VOKM_CALL vokmExtract_ta_64f_L(
@@ -2142,6 +2302,7 @@ VokResult VOKM_CALL vokmFrobNorm_m_32f(
 /// epsilon (2^-23 or 2^-52) gives +0 and vokWarnZeroNorm, and in 32f so does a NaN;
 /// vokmFrobNorm_m_64f alone makes no such test. Nothing is scaled, so the squares may overflow. dst
 /// must not overlap src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of height x width, by element pointers
 /// - dst: one value
 VokResult VOKM_CALL vokmFrobNorm_m_32f_P(
@@ -2160,6 +2321,7 @@ VokResult VOKM_CALL vokmFrobNorm_m_64f(
 /// epsilon (2^-23 or 2^-52) gives +0 and vokWarnZeroNorm, and in 32f so does a NaN;
 /// vokmFrobNorm_m_64f alone makes no such test. Nothing is scaled, so the squares may overflow. dst
 /// must not overlap src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of height x width, by element pointers
 /// - dst: one value
 VokResult VOKM_CALL vokmFrobNorm_m_64f_P(
@@ -2183,6 +2345,7 @@ VokResult VOKM_CALL vokmFrobNorm_ma_32f(
 /// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. vokmFrobNorm_ma_32f_P checks none
 /// of its element pointers for nulls. Nothing is scaled, so the squares may overflow. dst must not
 /// overlap src.
+/// Checks, in order: null pointers, `count`, sizes, strides, shifts. No element pointer is tested.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmFrobNorm_ma_32f_P(
@@ -2219,6 +2382,7 @@ VokResult VOKM_CALL vokmFrobNorm_ma_64f(
 /// or for width 3 in vokmFrobNorm_ma_64f_L with strided elements. vokmFrobNorm_ma_32f_P checks none
 /// of its element pointers for nulls. Nothing is scaled, so the squares may overflow. dst must not
 /// overlap src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmFrobNorm_ma_64f_P(
@@ -2252,6 +2416,8 @@ VokResult VOKM_CALL vokmGaxpy_mv_32f(
 
 /// Multiplies a matrix by a vector and adds a vector: dst = src1 * src2 + src3. src3 is added last.
 /// dst may lie exactly on src3, and must not overlap a source otherwise.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: vector of src2Len, by element pointers
 /// - src3: vector of src3Len, by element pointers
@@ -2278,6 +2444,8 @@ VokResult VOKM_CALL vokmGaxpy_mv_64f(
 
 /// Multiplies a matrix by a vector and adds a vector: dst = src1 * src2 + src3. src3 is added last.
 /// dst may lie exactly on src3, and must not overlap a source otherwise.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: vector of src2Len, by element pointers
 /// - src3: vector of src3Len, by element pointers
@@ -2307,6 +2475,8 @@ VokResult VOKM_CALL vokmGaxpy_mva_32f(
 /// Multiplies one matrix by each vector of an array and adds the matching vector of another: dst[k]
 /// = src1 * src2[k] + src3[k]. src3 is added last. dst may lie exactly on src3, and must not
 /// overlap a source otherwise.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: `count` vectors of src2Len, by element pointers
 /// - src3: `count` vectors of src3Len, by element pointers
@@ -2351,6 +2521,8 @@ VokResult VOKM_CALL vokmGaxpy_mva_64f(
 /// Multiplies one matrix by each vector of an array and adds the matching vector of another: dst[k]
 /// = src1 * src2[k] + src3[k]. src3 is added last. dst may lie exactly on src3, and must not
 /// overlap a source otherwise.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: `count` vectors of src2Len, by element pointers
 /// - src3: `count` vectors of src3Len, by element pointers
@@ -2392,6 +2564,7 @@ VokResult VOKM_CALL vokmInvert_m_32f(
 /// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
 /// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
 /// with order^5, so prefer LUDecomp for large ones.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: matrix of order x order, by element pointers
@@ -2414,6 +2587,7 @@ VokResult VOKM_CALL vokmInvert_m_64f(
 /// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
 /// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
 /// with order^5, so prefer LUDecomp for large ones.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: matrix of order x order, by element pointers
@@ -2440,6 +2614,7 @@ VokResult VOKM_CALL vokmInvert_ma_32f(
 /// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
 /// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
 /// for large ones.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` matrices of order x order, by element pointers
@@ -2479,6 +2654,7 @@ VokResult VOKM_CALL vokmInvert_ma_64f(
 /// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
 /// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
 /// for large ones.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` matrices of order x order, by element pointers
@@ -2510,6 +2686,7 @@ VokResult VOKM_CALL vokmL2Norm_v_32f(
 /// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
 /// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
 /// scaled, so the squares may overflow or underflow.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: one value
 VokResult VOKM_CALL vokmL2Norm_v_32f_P(
@@ -2526,6 +2703,7 @@ VokResult VOKM_CALL vokmL2Norm_v_64f(
 /// Gives the Euclidean norm of a vector: the root of the sum of its squares. dst may be an element
 /// of src. For a long contiguous vector the last bits depend on its address modulo 16. Nothing is
 /// scaled, so the squares may overflow or underflow.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: one value
 VokResult VOKM_CALL vokmL2Norm_v_64f_P(
@@ -2540,6 +2718,7 @@ VokResult VOKM_CALL vokmL2Norm_va_32f(
 
 /// Gives the Euclidean norm of each vector of an array: the root of the sum of its squares. dst
 /// must not overlap src. Nothing is scaled, so the squares may overflow or underflow.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmL2Norm_va_32f_P(
@@ -2561,6 +2740,7 @@ VokResult VOKM_CALL vokmL2Norm_va_64f(
 
 /// Gives the Euclidean norm of each vector of an array: the root of the sum of its squares. dst
 /// must not overlap src. Nothing is scaled, so the squares may overflow or underflow.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmL2Norm_va_64f_P(
@@ -2584,6 +2764,7 @@ VokResult VOKM_CALL vokmLComb_vv_32f(
 
 /// Combines two vectors: dst = scale1 * src1 + scale2 * src2. dst may be described exactly like a
 /// source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
@@ -2602,6 +2783,7 @@ VokResult VOKM_CALL vokmLComb_vv_64f(
 
 /// Combines two vectors: dst = scale1 * src1 + scale2 * src2. dst may be described exactly like a
 /// source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
@@ -2625,6 +2807,7 @@ VokResult VOKM_CALL vokmLComb_vav_32f(
 /// the lengths 3 to 6 src2 is scaled once, before the first object, and in 32f those products are
 /// rounded to float. At other lengths src2 is read again for each object. dst may be described
 /// exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -2661,6 +2844,7 @@ VokResult VOKM_CALL vokmLComb_vav_64f(
 /// the lengths 3 to 6 src2 is scaled once, before the first object, and in 32f those products are
 /// rounded to float. At other lengths src2 is read again for each object. dst may be described
 /// exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -2693,6 +2877,7 @@ VokResult VOKM_CALL vokmLComb_vava_32f(
 
 /// Combines two arrays of vectors: dst[k] = scale1 * src1[k] + scale2 * src2[k]. dst may be
 /// described exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -2723,6 +2908,7 @@ VokResult VOKM_CALL vokmLComb_vava_64f(
 
 /// Combines two arrays of vectors: dst[k] = scale1 * src1[k] + scale2 * src2[k]. dst may be
 /// described exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -2755,6 +2941,7 @@ VokResult VOKM_CALL vokmLUBackSubst_mv_32f(
 /// Solves A * dst = src2 from the LU factor of A. src1 and rowIndex are what LUDecomp wrote for A.
 /// Their values are not tested: a zero on the diagonal of U gives infinities or NaN, and vokOk. dst
 /// must overlap no other operand.
+/// Checks, in order: null pointers, sizes, every element pointer, shifts.
 /// - src1: matrix of order x order, by element pointers
 /// - rowIndex: order row numbers
 /// - src2: vector of order, by element pointers
@@ -2777,6 +2964,7 @@ VokResult VOKM_CALL vokmLUBackSubst_mv_64f(
 /// Solves A * dst = src2 from the LU factor of A. src1 and rowIndex are what LUDecomp wrote for A.
 /// Their values are not tested: a zero on the diagonal of U gives infinities or NaN, and vokOk. dst
 /// must overlap no other operand.
+/// Checks, in order: null pointers, sizes, every element pointer, shifts.
 /// - src1: matrix of order x order, by element pointers
 /// - rowIndex: order row numbers
 /// - src2: vector of order, by element pointers
@@ -2800,6 +2988,7 @@ VokResult VOKM_CALL vokmLUBackSubst_mva_32f(
 /// Solves A * dst = src2 for each vector of an array, from the LU factor of one matrix A. src1 and
 /// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
 /// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of order x order, by element pointers
 /// - rowIndex: order row numbers
 /// - src2: `count` vectors of order, by element pointers
@@ -2836,6 +3025,7 @@ VokResult VOKM_CALL vokmLUBackSubst_mva_64f(
 /// Solves A * dst = src2 for each vector of an array, from the LU factor of one matrix A. src1 and
 /// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
 /// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of order x order, by element pointers
 /// - rowIndex: order row numbers
 /// - src2: `count` vectors of order, by element pointers
@@ -2872,6 +3062,7 @@ VokResult VOKM_CALL vokmLUBackSubst_mava_32f(
 /// Solves A * dst = src2 for each vector of an array, from the LU factor of its own A. src1 and
 /// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
 /// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of order x order, by element pointers
 /// - rowIndex: `count` x order row numbers
 /// - src2: `count` vectors of order, by element pointers
@@ -2908,6 +3099,7 @@ VokResult VOKM_CALL vokmLUBackSubst_mava_64f(
 /// Solves A * dst = src2 for each vector of an array, from the LU factor of its own A. src1 and
 /// rowIndex are what LUDecomp wrote for A. Their values are not tested: a zero on the diagonal of U
 /// gives infinities or NaN, and vokOk. dst must overlap no other operand.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of order x order, by element pointers
 /// - rowIndex: `count` x order row numbers
 /// - src2: `count` vectors of order, by element pointers
@@ -2944,6 +3136,7 @@ VokResult VOKM_CALL vokmLUDecomp_m_32f(
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
 /// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
 /// an incomplete factor. dst may be src, described the same way.
+/// Checks, in order: null pointers, sizes, every element pointer, shifts.
 /// - src: matrix of order x order, by element pointers
 /// - rowIndex: order row numbers
 /// - dst: matrix of order x order, by element pointers
@@ -2966,6 +3159,7 @@ VokResult VOKM_CALL vokmLUDecomp_m_64f(
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
 /// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
 /// an incomplete factor. dst may be src, described the same way.
+/// Checks, in order: null pointers, sizes, every element pointer, shifts.
 /// - src: matrix of order x order, by element pointers
 /// - rowIndex: order row numbers
 /// - dst: matrix of order x order, by element pointers
@@ -2990,6 +3184,7 @@ VokResult VOKM_CALL vokmLUDecomp_ma_32f(
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
 /// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
 /// an incomplete factor. dst may be src, described the same way.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - rowIndex: `count` x order row numbers
 /// - dst: `count` matrices of order x order, by element pointers
@@ -3026,6 +3221,7 @@ VokResult VOKM_CALL vokmLUDecomp_ma_64f(
 /// dst holds row k of L, without its unit diagonal, and row k of U. A pivot that is NaN or below
 /// 2^-23 (32f) or 2^-52 (64f) in magnitude, however the matrix is scaled, gives vokErrSingular and
 /// an incomplete factor. dst may be src, described the same way.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - rowIndex: `count` x order row numbers
 /// - dst: `count` matrices of order x order, by element pointers
@@ -3046,34 +3242,44 @@ VokResult VOKM_CALL vokmLUDecomp_ma_64f_L(
     double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int order, int count);
 
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
+/// Checks, in order: null pointers, `count`, sizes, row and element strides, object strides if
+/// `count` is above 1.
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmLoadIdentity_ma_32f(
     float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int width, int height,
     int count);
 
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
+/// Checks, in order: null pointers, sizes, shifts, `count`, object strides if `count` is above 1.
+/// No element pointer is tested.
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmLoadIdentity_ma_32f_P(
     float* const* dst, int dstShift, int dstObjStride, int width, int height, int count);
 
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts.
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmLoadIdentity_ma_32f_L(
     float* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
     int count);
 
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, object strides if
+/// `count` is above 1.
 /// - dst: `count` matrices of height x width
 VokResult VOKM_CALL vokmLoadIdentity_ma_64f(
     double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int width, int height,
     int count);
 
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
+/// Checks, in order: null pointers, sizes, every element pointer, `count`, shifts, object strides
+/// if `count` is above 1.
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmLoadIdentity_ma_64f_P(
     double* const* dst, int dstShift, int dstObjStride, int width, int height, int count);
 
 /// Gives each matrix of an array ones on its main diagonal and zeros elsewhere.
+/// Checks, in order: null pointers, sizes, `count`, row and element strides, shifts.
 /// - dst: `count` matrices of height x width, by object pointers
 VokResult VOKM_CALL vokmLoadIdentity_ma_64f_L(
     double* const* dst, int dstShift, int dstRowStride, int dstElemStride, int width, int height,
@@ -3094,6 +3300,8 @@ VokResult VOKM_CALL vokmMul_mm_32f(
 /// Multiplies two matrices: dst = src1 * src2. dst must not overlap a source, unless all four sizes
 /// are one order from 3 to 6: then it may lie on either factor. The last bits depend on the shape,
 /// description and strides.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of src1Height x src1Width, by element pointers
 /// - src2: matrix of src2Height x src2Width, by element pointers
 /// - dst: matrix of src1Height x src2Width, by element pointers
@@ -3118,6 +3326,8 @@ VokResult VOKM_CALL vokmMul_mm_64f(
 /// Multiplies two matrices: dst = src1 * src2. dst must not overlap a source, unless all four sizes
 /// are one order from 3 to 6: then it may lie on either factor. The last bits depend on the shape,
 /// description and strides.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of src1Height x src1Width, by element pointers
 /// - src2: matrix of src2Height x src2Width, by element pointers
 /// - dst: matrix of src1Height x src2Width, by element pointers
@@ -3142,6 +3352,8 @@ VokResult VOKM_CALL vokmMul_tm_32f(
 /// Multiplies two matrices: dst = src1^T * src2. dst must not overlap a source, unless all four
 /// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
 /// shape, description and strides.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
 /// - src2: matrix of src2Height x src2Width, by element pointers
 /// - dst: matrix of src1Width x src2Width, by element pointers
@@ -3166,6 +3378,8 @@ VokResult VOKM_CALL vokmMul_tm_64f(
 /// Multiplies two matrices: dst = src1^T * src2. dst must not overlap a source, unless all four
 /// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
 /// shape, description and strides.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
 /// - src2: matrix of src2Height x src2Width, by element pointers
 /// - dst: matrix of src1Width x src2Width, by element pointers
@@ -3190,6 +3404,8 @@ VokResult VOKM_CALL vokmMul_mt_32f(
 /// Multiplies two matrices: dst = src1 * src2^T. dst must not overlap a source, unless all four
 /// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
 /// shape, description and strides.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of src1Height x src1Width, by element pointers
 /// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
 /// - dst: matrix of src1Height x src2Height, by element pointers
@@ -3214,6 +3430,8 @@ VokResult VOKM_CALL vokmMul_mt_64f(
 /// Multiplies two matrices: dst = src1 * src2^T. dst must not overlap a source, unless all four
 /// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
 /// shape, description and strides.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of src1Height x src1Width, by element pointers
 /// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
 /// - dst: matrix of src1Height x src2Height, by element pointers
@@ -3238,6 +3456,8 @@ VokResult VOKM_CALL vokmMul_tt_32f(
 /// Multiplies two matrices: dst = src1^T * src2^T. dst must not overlap a source, unless all four
 /// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
 /// shape, description and strides.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
 /// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
 /// - dst: matrix of src1Width x src2Height, by element pointers
@@ -3262,6 +3482,8 @@ VokResult VOKM_CALL vokmMul_tt_64f(
 /// Multiplies two matrices: dst = src1^T * src2^T. dst must not overlap a source, unless all four
 /// sizes are one order from 3 to 6: then it may lie on either factor. The last bits depend on the
 /// shape, description and strides.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
 /// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
 /// - dst: matrix of src1Width x src2Height, by element pointers
@@ -3286,6 +3508,8 @@ VokResult VOKM_CALL vokmMul_mam_32f(
 /// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2. dst must not overlap
 /// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
 /// last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers
 /// - src2: matrix of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Height x src2Width, by element pointers
@@ -3323,6 +3547,8 @@ VokResult VOKM_CALL vokmMul_mam_64f(
 /// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2. dst must not overlap
 /// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
 /// last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers
 /// - src2: matrix of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Height x src2Width, by element pointers
@@ -3360,6 +3586,8 @@ VokResult VOKM_CALL vokmMul_tam_32f(
 /// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
 /// - src2: matrix of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Width x src2Width, by element pointers
@@ -3397,6 +3625,8 @@ VokResult VOKM_CALL vokmMul_tam_64f(
 /// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
 /// - src2: matrix of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Width x src2Width, by element pointers
@@ -3434,6 +3664,8 @@ VokResult VOKM_CALL vokmMul_mat_32f(
 /// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers
 /// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Height x src2Height, by element pointers
@@ -3471,6 +3703,8 @@ VokResult VOKM_CALL vokmMul_mat_64f(
 /// Multiplies each matrix of an array by one matrix: dst[k] = src1[k] * src2^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers
 /// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Height x src2Height, by element pointers
@@ -3508,6 +3742,8 @@ VokResult VOKM_CALL vokmMul_tat_32f(
 /// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
 /// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Width x src2Height, by element pointers
@@ -3545,6 +3781,8 @@ VokResult VOKM_CALL vokmMul_tat_64f(
 /// Multiplies each matrix of an array by one matrix: dst[k] = src1[k]^T * src2^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
 /// - src2: matrix of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Width x src2Height, by element pointers
@@ -3582,6 +3820,8 @@ VokResult VOKM_CALL vokmMul_mma_32f(
 /// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]. dst must not overlap
 /// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
 /// last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of src1Height x src1Width, by element pointers
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Height x src2Width, by element pointers
@@ -3619,6 +3859,8 @@ VokResult VOKM_CALL vokmMul_mma_64f(
 /// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]. dst must not overlap
 /// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
 /// last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of src1Height x src1Width, by element pointers
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Height x src2Width, by element pointers
@@ -3656,6 +3898,8 @@ VokResult VOKM_CALL vokmMul_tma_32f(
 /// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Width x src2Width, by element pointers
@@ -3693,6 +3937,8 @@ VokResult VOKM_CALL vokmMul_tma_64f(
 /// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Width x src2Width, by element pointers
@@ -3730,6 +3976,8 @@ VokResult VOKM_CALL vokmMul_mta_32f(
 /// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of src1Height x src1Width, by element pointers
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Height x src2Height, by element pointers
@@ -3767,6 +4015,8 @@ VokResult VOKM_CALL vokmMul_mta_64f(
 /// Multiplies one matrix by each matrix of an array: dst[k] = src1 * src2[k]^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of src1Height x src1Width, by element pointers
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Height x src2Height, by element pointers
@@ -3804,6 +4054,8 @@ VokResult VOKM_CALL vokmMul_tta_32f(
 /// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Width x src2Height, by element pointers
@@ -3841,6 +4093,8 @@ VokResult VOKM_CALL vokmMul_tta_64f(
 /// Multiplies one matrix by each matrix of an array: dst[k] = src1^T * src2[k]^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of src1Height x src1Width, by element pointers, used transposed
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Width x src2Height, by element pointers
@@ -3879,6 +4133,8 @@ VokResult VOKM_CALL vokmMul_mama_32f(
 /// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]. dst must not overlap
 /// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
 /// last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Height x src2Width, by element pointers
@@ -3917,6 +4173,8 @@ VokResult VOKM_CALL vokmMul_mama_64f(
 /// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]. dst must not overlap
 /// a source, unless all four sizes are one order from 3 to 6: then it may lie on either factor. The
 /// last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Height x src2Width, by element pointers
@@ -3955,6 +4213,8 @@ VokResult VOKM_CALL vokmMul_tama_32f(
 /// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Width x src2Width, by element pointers
@@ -3993,6 +4253,8 @@ VokResult VOKM_CALL vokmMul_tama_64f(
 /// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers
 /// - dst: `count` matrices of src1Width x src2Width, by element pointers
@@ -4031,6 +4293,8 @@ VokResult VOKM_CALL vokmMul_mata_32f(
 /// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Height x src2Height, by element pointers
@@ -4069,6 +4333,8 @@ VokResult VOKM_CALL vokmMul_mata_64f(
 /// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k] * src2[k]^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Height x src2Height, by element pointers
@@ -4107,6 +4373,8 @@ VokResult VOKM_CALL vokmMul_tata_32f(
 /// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Width x src2Height, by element pointers
@@ -4145,6 +4413,8 @@ VokResult VOKM_CALL vokmMul_tata_64f(
 /// Multiplies two arrays of matrices pair by pair: dst[k] = src1[k]^T * src2[k]^T. dst must not
 /// overlap a source, unless all four sizes are one order from 3 to 6: then it may lie on either
 /// factor. The last bits depend on the shape, description and strides.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of src1Height x src1Width, by element pointers, used transposed
 /// - src2: `count` matrices of src2Height x src2Width, by element pointers, used transposed
 /// - dst: `count` matrices of src1Width x src2Height, by element pointers
@@ -4179,6 +4449,8 @@ VokResult VOKM_CALL vokmMul_mv_32f(
 
 /// Multiplies a matrix by a vector: dst = src1 * src2. width and height describe the matrix as
 /// stored. dst must not overlap a source.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of height, by element pointers
@@ -4199,6 +4471,8 @@ VokResult VOKM_CALL vokmMul_mv_64f(
 
 /// Multiplies a matrix by a vector: dst = src1 * src2. width and height describe the matrix as
 /// stored. dst must not overlap a source.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of height, by element pointers
@@ -4219,6 +4493,8 @@ VokResult VOKM_CALL vokmMul_tv_32f(
 
 /// Multiplies the transpose of a matrix by a vector: dst = src1^T * src2. width and height describe
 /// the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of height x width, by element pointers, used transposed
 /// - src2: vector of len, by element pointers
 /// - dst: vector of width, by element pointers
@@ -4239,6 +4515,8 @@ VokResult VOKM_CALL vokmMul_tv_64f(
 
 /// Multiplies the transpose of a matrix by a vector: dst = src1^T * src2. width and height describe
 /// the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, sizes, agreement of sizes, shifts. No element pointer is
+/// tested.
 /// - src1: matrix of height x width, by element pointers, used transposed
 /// - src2: vector of len, by element pointers
 /// - dst: vector of width, by element pointers
@@ -4260,6 +4538,8 @@ VokResult VOKM_CALL vokmMul_mva_32f(
 
 /// Multiplies one matrix by each vector of an array: dst[k] = src1 * src2[k]. width and height
 /// describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of height, by element pointers
@@ -4293,6 +4573,8 @@ VokResult VOKM_CALL vokmMul_mva_64f(
 
 /// Multiplies one matrix by each vector of an array: dst[k] = src1 * src2[k]. width and height
 /// describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of height, by element pointers
@@ -4326,6 +4608,8 @@ VokResult VOKM_CALL vokmMul_tva_32f(
 
 /// Multiplies the transpose of one matrix by each vector of an array: dst[k] = src1^T * src2[k].
 /// width and height describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of height x width, by element pointers, used transposed
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of width, by element pointers
@@ -4359,6 +4643,8 @@ VokResult VOKM_CALL vokmMul_tva_64f(
 
 /// Multiplies the transpose of one matrix by each vector of an array: dst[k] = src1^T * src2[k].
 /// width and height describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: matrix of height x width, by element pointers, used transposed
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of width, by element pointers
@@ -4392,6 +4678,8 @@ VokResult VOKM_CALL vokmMul_mav_32f(
 
 /// Multiplies each matrix of an array by one vector: dst[k] = src1[k] * src2. width and height
 /// describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of height, by element pointers
@@ -4425,6 +4713,8 @@ VokResult VOKM_CALL vokmMul_mav_64f(
 
 /// Multiplies each matrix of an array by one vector: dst[k] = src1[k] * src2. width and height
 /// describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of height, by element pointers
@@ -4458,6 +4748,8 @@ VokResult VOKM_CALL vokmMul_tav_32f(
 
 /// Multiplies the transpose of each matrix of an array by one vector: dst[k] = src1[k]^T * src2.
 /// width and height describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers, used transposed
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of width, by element pointers
@@ -4491,6 +4783,8 @@ VokResult VOKM_CALL vokmMul_tav_64f(
 
 /// Multiplies the transpose of each matrix of an array by one vector: dst[k] = src1[k]^T * src2.
 /// width and height describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers, used transposed
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of width, by element pointers
@@ -4524,6 +4818,8 @@ VokResult VOKM_CALL vokmMul_mava_32f(
 
 /// Multiplies each matrix of an array by its own vector: dst[k] = src1[k] * src2[k]. width and
 /// height describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of height, by element pointers
@@ -4557,6 +4853,8 @@ VokResult VOKM_CALL vokmMul_mava_64f(
 
 /// Multiplies each matrix of an array by its own vector: dst[k] = src1[k] * src2[k]. width and
 /// height describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of height, by element pointers
@@ -4590,6 +4888,8 @@ VokResult VOKM_CALL vokmMul_tava_32f(
 
 /// Multiplies the transpose of each matrix of an array by its own vector: dst[k] = src1[k]^T *
 /// src2[k]. width and height describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers, used transposed
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of width, by element pointers
@@ -4623,6 +4923,8 @@ VokResult VOKM_CALL vokmMul_tava_64f(
 
 /// Multiplies the transpose of each matrix of an array by its own vector: dst[k] = src1[k]^T *
 /// src2[k]. width and height describe the matrix as stored. dst must not overlap a source.
+/// Checks, in order: null pointers, `count`, sizes, agreement of sizes, every element pointer,
+/// strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers, used transposed
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of width, by element pointers
@@ -4650,6 +4952,7 @@ VokResult VOKM_CALL vokmMul_vc_32f(
     const float* src, int srcElemStride, float val, float* dst, int dstElemStride, int len);
 
 /// Multiplies a vector by a constant: dst = src * val. dst may be described exactly like src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
 VokResult VOKM_CALL vokmMul_vc_32f_P(
@@ -4662,6 +4965,7 @@ VokResult VOKM_CALL vokmMul_vc_64f(
     const double* src, int srcElemStride, double val, double* dst, int dstElemStride, int len);
 
 /// Multiplies a vector by a constant: dst = src * val. dst may be described exactly like src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
 VokResult VOKM_CALL vokmMul_vc_64f_P(
@@ -4677,6 +4981,7 @@ VokResult VOKM_CALL vokmMul_vac_32f(
 
 /// Multiplies each vector of an array by a constant: dst[k] = src[k] * val. dst may be described
 /// exactly like src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmMul_vac_32f_P(
@@ -4701,6 +5006,7 @@ VokResult VOKM_CALL vokmMul_vac_64f(
 
 /// Multiplies each vector of an array by a constant: dst[k] = src[k] * val. dst may be described
 /// exactly like src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmMul_vac_64f_P(
@@ -4723,6 +5029,7 @@ VokResult VOKM_CALL vokmMul_mc_32f(
     int dstElemStride, int width, int height);
 
 /// Multiplies a matrix by a constant: dst = src * val. dst may be described exactly like src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
 VokResult VOKM_CALL vokmMul_mc_32f_P(
@@ -4737,6 +5044,7 @@ VokResult VOKM_CALL vokmMul_mc_64f(
     int dstRowStride, int dstElemStride, int width, int height);
 
 /// Multiplies a matrix by a constant: dst = src * val. dst may be described exactly like src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
 VokResult VOKM_CALL vokmMul_mc_64f_P(
@@ -4751,6 +5059,7 @@ VokResult VOKM_CALL vokmMul_tc_32f(
     int dstElemStride, int width, int height);
 
 /// Multiplies a transposed matrix by a constant: dst = src^T * val. dst must not overlap src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, by element pointers
 VokResult VOKM_CALL vokmMul_tc_32f_P(
@@ -4765,6 +5074,7 @@ VokResult VOKM_CALL vokmMul_tc_64f(
     int dstRowStride, int dstElemStride, int width, int height);
 
 /// Multiplies a transposed matrix by a constant: dst = src^T * val. dst must not overlap src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, by element pointers
 VokResult VOKM_CALL vokmMul_tc_64f_P(
@@ -4781,6 +5091,7 @@ VokResult VOKM_CALL vokmMul_mac_32f(
 
 /// Multiplies each matrix of an array by a constant: dst[k] = src[k] * val. dst must not overlap
 /// src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmMul_mac_32f_P(
@@ -4807,6 +5118,7 @@ VokResult VOKM_CALL vokmMul_mac_64f(
 
 /// Multiplies each matrix of an array by a constant: dst[k] = src[k] * val. dst must not overlap
 /// src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmMul_mac_64f_P(
@@ -4832,6 +5144,7 @@ VokResult VOKM_CALL vokmMul_tac_32f(
 
 /// Multiplies each transposed matrix of an array by a constant: dst[k] = src[k]^T * val. dst must
 /// not overlap src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmMul_tac_32f_P(
@@ -4858,6 +5171,7 @@ VokResult VOKM_CALL vokmMul_tac_64f(
 
 /// Multiplies each transposed matrix of an array by a constant: dst[k] = src[k]^T * val. dst must
 /// not overlap src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
 VokResult VOKM_CALL vokmMul_tac_64f_P(
@@ -4884,6 +5198,7 @@ VokResult VOKM_CALL vokmSaxpy_vv_32f(
 
 /// Adds a scaled vector to a vector: dst = scale * src1 + src2. dst may be described exactly like a
 /// source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
@@ -4902,6 +5217,7 @@ VokResult VOKM_CALL vokmSaxpy_vv_64f(
 
 /// Adds a scaled vector to a vector: dst = scale * src1 + src2. dst may be described exactly like a
 /// source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
@@ -4920,6 +5236,7 @@ VokResult VOKM_CALL vokmSaxpy_vav_32f(
 
 /// Scales each vector of an array and adds one vector: dst[k] = scale * src1[k] + src2. dst may be
 /// described exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -4948,6 +5265,7 @@ VokResult VOKM_CALL vokmSaxpy_vav_64f(
 
 /// Scales each vector of an array and adds one vector: dst[k] = scale * src1[k] + src2. dst may be
 /// described exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -4978,6 +5296,7 @@ VokResult VOKM_CALL vokmSaxpy_vva_32f(
 /// Adds one scaled vector to each vector of an array: dst[k] = scale * src1 + src2[k]. In 32f at
 /// the lengths 3 to 6 the products are rounded to float before they are added. dst may be described
 /// exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: vector of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5008,6 +5327,7 @@ VokResult VOKM_CALL vokmSaxpy_vva_64f(
 /// Adds one scaled vector to each vector of an array: dst[k] = scale * src1 + src2[k]. In 32f at
 /// the lengths 3 to 6 the products are rounded to float before they are added. dst may be described
 /// exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: vector of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5038,6 +5358,7 @@ VokResult VOKM_CALL vokmSaxpy_vava_32f(
 
 /// Adds a scaled array of vectors to another: dst[k] = scale * src1[k] + src2[k]. dst may be
 /// described exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5068,6 +5389,7 @@ VokResult VOKM_CALL vokmSaxpy_vava_64f(
 
 /// Adds a scaled array of vectors to another: dst[k] = scale * src1[k] + src2[k]. dst may be
 /// described exactly like a source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5097,6 +5419,7 @@ VokResult VOKM_CALL vokmSub_vv_32f(
 
 /// Subtracts a vector from a vector: dst = src1 - src2. dst may be described exactly like an
 /// untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
@@ -5115,6 +5438,7 @@ VokResult VOKM_CALL vokmSub_vv_64f(
 
 /// Subtracts a vector from a vector: dst = src1 - src2. dst may be described exactly like an
 /// untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: vector of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
@@ -5124,6 +5448,7 @@ VokResult VOKM_CALL vokmSub_vv_64f_P(
 
 /// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, strides, `count`.
 /// - src1: `count` vectors of len
 /// - src2: vector of len
 /// - dst: `count` vectors of len
@@ -5133,6 +5458,7 @@ VokResult VOKM_CALL vokmSub_vav_32f(
 
 /// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, every element pointer, strides, `count`, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5142,6 +5468,7 @@ VokResult VOKM_CALL vokmSub_vav_32f_P(
 
 /// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, strides, shifts, `count`.
 /// - src1: `count` vectors of len, by object pointers
 /// - src2: vector of len
 /// - dst: `count` vectors of len, by object pointers
@@ -5151,6 +5478,7 @@ VokResult VOKM_CALL vokmSub_vav_32f_L(
 
 /// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, strides, `count`.
 /// - src1: `count` vectors of len
 /// - src2: vector of len
 /// - dst: `count` vectors of len
@@ -5160,6 +5488,7 @@ VokResult VOKM_CALL vokmSub_vav_64f(
 
 /// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, every element pointer, strides, shifts, `count`.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: vector of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5169,6 +5498,7 @@ VokResult VOKM_CALL vokmSub_vav_64f_P(
 
 /// Subtracts a vector from each vector of an array: dst[k] = src1[k] - src2. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, strides, shifts, `count`.
 /// - src1: `count` vectors of len, by object pointers
 /// - src2: vector of len
 /// - dst: `count` vectors of len, by object pointers
@@ -5187,6 +5517,7 @@ VokResult VOKM_CALL vokmSub_vva_32f(
 
 /// Subtracts each vector of an array from a vector: dst[k] = src1 - src2[k]. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: vector of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5214,6 +5545,7 @@ VokResult VOKM_CALL vokmSub_vva_64f(
 
 /// Subtracts each vector of an array from a vector: dst[k] = src1 - src2[k]. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: vector of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5241,6 +5573,7 @@ VokResult VOKM_CALL vokmSub_vava_32f(
 
 /// Subtracts two arrays of vectors: dst[k] = src1[k] - src2[k]. dst may be described exactly like
 /// an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5271,6 +5604,7 @@ VokResult VOKM_CALL vokmSub_vava_64f(
 
 /// Subtracts two arrays of vectors: dst[k] = src1[k] - src2[k]. dst may be described exactly like
 /// an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` vectors of len, by element pointers
 /// - src2: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
@@ -5298,6 +5632,7 @@ VokResult VOKM_CALL vokmSub_vc_32f(
 
 /// Subtracts a constant from a vector: dst = src - val. dst may be described exactly like an
 /// untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
 VokResult VOKM_CALL vokmSub_vc_32f_P(
@@ -5312,6 +5647,7 @@ VokResult VOKM_CALL vokmSub_vc_64f(
 
 /// Subtracts a constant from a vector: dst = src - val. dst may be described exactly like an
 /// untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
 VokResult VOKM_CALL vokmSub_vc_64f_P(
@@ -5327,6 +5663,7 @@ VokResult VOKM_CALL vokmSub_vac_32f(
 
 /// Subtracts a constant from each vector of an array: dst[k] = src[k] - val. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmSub_vac_32f_P(
@@ -5351,6 +5688,7 @@ VokResult VOKM_CALL vokmSub_vac_64f(
 
 /// Subtracts a constant from each vector of an array: dst[k] = src[k] - val. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmSub_vac_64f_P(
@@ -5374,6 +5712,7 @@ VokResult VOKM_CALL vokmSub_cv_32f(
 
 /// Subtracts a vector from a constant: dst = val - src. dst may be described exactly like an
 /// untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
 VokResult VOKM_CALL vokmSub_cv_32f_P(
@@ -5388,6 +5727,7 @@ VokResult VOKM_CALL vokmSub_cv_64f(
 
 /// Subtracts a vector from a constant: dst = val - src. dst may be described exactly like an
 /// untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: vector of len, by element pointers
 /// - dst: vector of len, by element pointers
 VokResult VOKM_CALL vokmSub_cv_64f_P(
@@ -5403,6 +5743,7 @@ VokResult VOKM_CALL vokmSub_cva_32f(
 
 /// Subtracts each vector of an array from a constant: dst[k] = val - src[k]. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmSub_cva_32f_P(
@@ -5427,6 +5768,7 @@ VokResult VOKM_CALL vokmSub_cva_64f(
 
 /// Subtracts each vector of an array from a constant: dst[k] = val - src[k]. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` vectors of len, by element pointers
 /// - dst: `count` vectors of len, by element pointers
 VokResult VOKM_CALL vokmSub_cva_64f_P(
@@ -5452,6 +5794,7 @@ VokResult VOKM_CALL vokmSub_mm_32f(
 
 /// Subtracts a matrix from a matrix: dst = src1 - src2. dst may be described exactly like an
 /// untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
@@ -5471,6 +5814,7 @@ VokResult VOKM_CALL vokmSub_mm_64f(
 
 /// Subtracts a matrix from a matrix: dst = src1 - src2. dst may be described exactly like an
 /// untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
@@ -5489,6 +5833,7 @@ VokResult VOKM_CALL vokmSub_tm_32f(
 
 /// Subtracts a matrix from a transposed matrix: dst = src1^T - src2. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
@@ -5508,6 +5853,7 @@ VokResult VOKM_CALL vokmSub_tm_64f(
 
 /// Subtracts a matrix from a transposed matrix: dst = src1^T - src2. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: matrix of height x width, by element pointers
 /// - dst: matrix of height x width, by element pointers
@@ -5526,6 +5872,7 @@ VokResult VOKM_CALL vokmSub_mt_32f(
 
 /// Subtracts a transposed matrix from a matrix: dst = src1 - src2^T. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, by element pointers
@@ -5545,6 +5892,7 @@ VokResult VOKM_CALL vokmSub_mt_64f(
 
 /// Subtracts a transposed matrix from a matrix: dst = src1 - src2^T. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, by element pointers
@@ -5563,6 +5911,7 @@ VokResult VOKM_CALL vokmSub_tt_32f(
 
 /// Subtracts a transposed matrix from a transposed matrix: dst = src1^T - src2^T. dst may be
 /// described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, by element pointers
@@ -5582,6 +5931,7 @@ VokResult VOKM_CALL vokmSub_tt_64f(
 
 /// Subtracts a transposed matrix from a transposed matrix: dst = src1^T - src2^T. dst may be
 /// described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: matrix of height x width, by element pointers
@@ -5601,6 +5951,7 @@ VokResult VOKM_CALL vokmSub_mam_32f(
 
 /// Subtracts a matrix from each matrix of an array: dst[k] = src1[k] - src2. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: matrix of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5631,6 +5982,7 @@ VokResult VOKM_CALL vokmSub_mam_64f(
 
 /// Subtracts a matrix from each matrix of an array: dst[k] = src1[k] - src2. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: matrix of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5661,6 +6013,7 @@ VokResult VOKM_CALL vokmSub_tam_32f(
 
 /// Subtracts a matrix from each transposed matrix of an array: dst[k] = src1[k]^T - src2. dst may
 /// be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: matrix of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5691,6 +6044,7 @@ VokResult VOKM_CALL vokmSub_tam_64f(
 
 /// Subtracts a matrix from each transposed matrix of an array: dst[k] = src1[k]^T - src2. dst may
 /// be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: matrix of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5721,6 +6075,7 @@ VokResult VOKM_CALL vokmSub_mat_32f(
 
 /// Subtracts a transposed matrix from each matrix of an array: dst[k] = src1[k] - src2^T. dst may
 /// be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5751,6 +6106,7 @@ VokResult VOKM_CALL vokmSub_mat_64f(
 
 /// Subtracts a transposed matrix from each matrix of an array: dst[k] = src1[k] - src2^T. dst may
 /// be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5781,6 +6137,7 @@ VokResult VOKM_CALL vokmSub_tat_32f(
 
 /// Subtracts a transposed matrix from each transposed matrix of an array: dst[k] = src1[k]^T -
 /// src2^T. dst may be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5811,6 +6168,7 @@ VokResult VOKM_CALL vokmSub_tat_64f(
 
 /// Subtracts a transposed matrix from each transposed matrix of an array: dst[k] = src1[k]^T -
 /// src2^T. dst may be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: matrix of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5841,6 +6199,7 @@ VokResult VOKM_CALL vokmSub_mma_32f(
 
 /// Subtracts each matrix of an array from a matrix: dst[k] = src1 - src2[k]. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5871,6 +6230,7 @@ VokResult VOKM_CALL vokmSub_mma_64f(
 
 /// Subtracts each matrix of an array from a matrix: dst[k] = src1 - src2[k]. dst may be described
 /// exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5901,6 +6261,7 @@ VokResult VOKM_CALL vokmSub_tma_32f(
 
 /// Subtracts each matrix of an array from a transposed matrix: dst[k] = src1^T - src2[k]. dst may
 /// be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5931,6 +6292,7 @@ VokResult VOKM_CALL vokmSub_tma_64f(
 
 /// Subtracts each matrix of an array from a transposed matrix: dst[k] = src1^T - src2[k]. dst may
 /// be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5961,6 +6323,7 @@ VokResult VOKM_CALL vokmSub_mta_32f(
 
 /// Subtracts each transposed matrix of an array from a matrix: dst[k] = src1 - src2[k]^T. dst may
 /// be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -5991,6 +6354,7 @@ VokResult VOKM_CALL vokmSub_mta_64f(
 
 /// Subtracts each transposed matrix of an array from a matrix: dst[k] = src1 - src2[k]^T. dst may
 /// be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of height x width, by element pointers
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6021,6 +6385,7 @@ VokResult VOKM_CALL vokmSub_tta_32f(
 
 /// Subtracts each transposed matrix of an array from a transposed matrix: dst[k] = src1^T -
 /// src2[k]^T. dst may be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6051,6 +6416,7 @@ VokResult VOKM_CALL vokmSub_tta_64f(
 
 /// Subtracts each transposed matrix of an array from a transposed matrix: dst[k] = src1^T -
 /// src2[k]^T. dst may be described exactly like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: matrix of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6081,6 +6447,7 @@ VokResult VOKM_CALL vokmSub_mama_32f(
 
 /// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]. dst may be described exactly like
 /// an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6112,6 +6479,7 @@ VokResult VOKM_CALL vokmSub_mama_64f(
 
 /// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]. dst may be described exactly like
 /// an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6143,6 +6511,7 @@ VokResult VOKM_CALL vokmSub_tama_32f(
 
 /// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6174,6 +6543,7 @@ VokResult VOKM_CALL vokmSub_tama_64f(
 
 /// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6205,6 +6575,7 @@ VokResult VOKM_CALL vokmSub_mata_32f(
 
 /// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]^T. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6236,6 +6607,7 @@ VokResult VOKM_CALL vokmSub_mata_64f(
 
 /// Subtracts two arrays of matrices: dst[k] = src1[k] - src2[k]^T. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of height x width, by element pointers
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6267,6 +6639,7 @@ VokResult VOKM_CALL vokmSub_tata_32f(
 
 /// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]^T. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6298,6 +6671,7 @@ VokResult VOKM_CALL vokmSub_tata_64f(
 
 /// Subtracts two arrays of matrices: dst[k] = src1[k]^T - src2[k]^T. dst may be described exactly
 /// like an untransposed source with as many objects.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src1: `count` matrices of width x height, by element pointers, used transposed
 /// - src2: `count` matrices of width x height, by element pointers, used transposed
 /// - dst: `count` matrices of height x width, by element pointers
@@ -6326,6 +6700,7 @@ VokResult VOKM_CALL vokmTrace_m_32f(
 
 /// Gives the trace of a square matrix: the sum of its diagonal. Only the diagonal is read. dst must
 /// not overlap src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - dst: one value
 VokResult VOKM_CALL vokmTrace_m_32f_P(
@@ -6340,6 +6715,7 @@ VokResult VOKM_CALL vokmTrace_m_64f(
 
 /// Gives the trace of a square matrix: the sum of its diagonal. Only the diagonal is read. dst must
 /// not overlap src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - dst: one value
 VokResult VOKM_CALL vokmTrace_m_64f_P(
@@ -6357,6 +6733,8 @@ VokResult VOKM_CALL vokmTrace_ma_32f(
 /// Gives the trace of each square matrix of an array: the sum of its diagonal. Of a table of
 /// element pointers, only the first row is checked for nulls. Only the diagonal is read. dst must
 /// not overlap src.
+/// Checks, in order: null pointers, `count`, sizes, the element pointers of the first row, strides,
+/// shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmTrace_ma_32f_P(
@@ -6383,6 +6761,8 @@ VokResult VOKM_CALL vokmTrace_ma_64f(
 /// Gives the trace of each square matrix of an array: the sum of its diagonal. Of a table of
 /// element pointers, only the first row is checked for nulls. Only the diagonal is read. dst must
 /// not overlap src.
+/// Checks, in order: null pointers, `count`, sizes, the element pointers of the first row, strides,
+/// shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - dst: `count` values
 VokResult VOKM_CALL vokmTrace_ma_64f_P(
@@ -6405,6 +6785,7 @@ VokResult VOKM_CALL vokmTranspose_m_32f(
     int dstRowStride, int dstElemStride);
 
 /// Writes the transpose of a matrix. Bits move unchanged. dst must not overlap src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of height x width, by element pointers
 /// - dst: matrix of width x height, by element pointers
 VokResult VOKM_CALL vokmTranspose_m_32f_P(
@@ -6418,6 +6799,7 @@ VokResult VOKM_CALL vokmTranspose_m_64f(
     int dstRowStride, int dstElemStride);
 
 /// Writes the transpose of a matrix. Bits move unchanged. dst must not overlap src.
+/// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of height x width, by element pointers
 /// - dst: matrix of width x height, by element pointers
 VokResult VOKM_CALL vokmTranspose_m_64f_P(
@@ -6432,6 +6814,7 @@ VokResult VOKM_CALL vokmTranspose_ma_32f(
     float* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
 
 /// Writes the transpose of each matrix of an array. Bits move unchanged. dst must not overlap src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of width x height, by element pointers
 VokResult VOKM_CALL vokmTranspose_ma_32f_P(
@@ -6453,6 +6836,7 @@ VokResult VOKM_CALL vokmTranspose_ma_64f(
     int height, double* dst, int dstObjStride, int dstRowStride, int dstElemStride, int count);
 
 /// Writes the transpose of each matrix of an array. Bits move unchanged. dst must not overlap src.
+/// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of height x width, by element pointers
 /// - dst: `count` matrices of width x height, by element pointers
 VokResult VOKM_CALL vokmTranspose_ma_64f_P(

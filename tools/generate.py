@@ -38,6 +38,38 @@ def describe(operand):
     return shape + WHERE[operand.description] + (", used transposed" if operand.code == "t" else "")
 
 
+CHECKS = {
+    "nulls": "null pointers",
+    "count": "`count`",
+    "sizes": "sizes",
+    "agreement": "agreement of sizes",
+    "elementPointers": "every element pointer",
+    "firstRowPointers": "the element pointers of the first row",
+    "strides": "strides",
+    "innerStrides": "row and element strides",
+    "objStrides": "object strides",
+    "objStridesIfMany": "object strides if `count` is above 1",
+    "shifts": "shifts",
+}
+
+
+def checks_line(export):
+    """The order of the checks, where it is not the common one or where element pointers could be
+    tested; empty elsewhere."""
+    ordered = [check for check in export.checks if export.can_fail(check)]
+    usual = [check for check in export.usual_checks if export.can_fail(check)]
+    pointers = any(o.description == "P" for o in export.operands)
+    if ordered == usual and not pointers:
+        return ""
+    words = [CHECKS[check] for check in ordered]
+    if not export.can_fail("rowStrides"):
+        words = [word.replace("row and element", "element") for word in words]
+    line = "Checks, in order: " + ", ".join(words) + "."
+    if pointers and not any(check.endswith("Pointers") for check in ordered):
+        line += " No element pointer is tested."
+    return line
+
+
 def prototype(export):
     words = ", ".join(f"{c_type} {name}".replace(" ", "\0") for c_type, name in export.parameters)
     lines = textwrap.wrap(words + ")", 99, initial_indent="    ", subsequent_indent="    ")
@@ -45,7 +77,7 @@ def prototype(export):
 
 
 def declaration(export):
-    lines = textwrap.wrap(export.text, 96)
+    lines = textwrap.wrap(export.text, 96) + textwrap.wrap(checks_line(export), 96)
     lines += [f"- {o.name}: {describe(o)}" for o in export.operands if o.description != "value"]
     lines += [f"- {a} must equal {b}" for a, b in export.agreements]
     return "".join(f"/// {line}\n" for line in lines) + prototype(export) + ";\n"

@@ -60,7 +60,31 @@ class Export:
     parameters: list  # (C type, name)
     agreements: list  # pairs of sizes that must be equal
     checks: list
+    usual_checks: list  # the common order, for comparison
     kernels: list  # the only one, or the contiguous one and the general one
+
+    def can_fail(self, check):
+        """Whether the export has arguments that the check can reject."""
+        names = [name for _, name in self.parameters]
+        suffixes = {
+            "count": ("count",),
+            "strides": ("Stride",),
+            "innerStrides": ("RowStride", "ElemStride"),
+            "rowStrides": ("RowStride",),
+            "objStrides": ("ObjStride",),
+            "objStridesIfMany": ("ObjStride",),
+            "shifts": ("Shift",),
+        }
+        if check == "sizes":
+            return any(
+                c_type == "int" and not name.endswith(("Stride", "Shift")) and name != "count"
+                for c_type, name in self.parameters
+            )
+        if check == "agreement":
+            return bool(self.agreements)
+        if check in ("elementPointers", "firstRowPointers"):
+            return any(o.description == "P" for o in self.operands)
+        return check not in suffixes or any(n.endswith(suffixes[check]) for n in names)
 
     @property
     def stack_bytes(self):
@@ -144,6 +168,7 @@ def expand(table, include, family, shared, group, row):
             parameters=parameters,
             agreements=[pair.split("=") for pair in row.get("agree", "").split()],
             checks=choose("checks", end, common_checks, shared, row).split(),
+            usual_checks=common_checks.split(),
             kernels=list(dict.fromkeys(kernels)),
         )
 
