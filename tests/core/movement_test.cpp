@@ -69,6 +69,17 @@ TEST(Movement, OverlappingCopyRunsForwardOneElementAtATime) {
   std::vector<float> x = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   callExport("vokmCopy_va_32f_SS", {&x[0], 0, 4, &x[1], 0, 4, 9, 1});
   EXPECT_EQ(x, std::vector<float>(10, 1));
+
+  // Object 1 reads x[2] after object 0 has written it; element by element it would still be 3.
+  x = {1, 2, 3, 4, 5};
+  callExport("vokmCopy_va_32f_SS", {&x[1], 4, 8, &x[0], 4, 8, 2, 2});
+  EXPECT_EQ(x, (std::vector<float>{2, 4, 4, 5, 5}));
+
+  // Every destination entry is one element, which keeps the last source element.
+  x = {1, 2, 3, 4, 5};
+  float* const table[] = {&x[4], &x[4], &x[4], &x[4]};
+  callExport("vokmCopy_ma_32f_SP", {&x[0], 0, 8, 4, table, 0, 0, 2, 2, 1});
+  EXPECT_EQ(x[4], 4);
 }
 
 TEST(Movement, ExtractByElementPointersIsElementMajorUnlessTransposed) {
