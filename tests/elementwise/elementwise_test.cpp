@@ -157,6 +157,85 @@ TEST(Sums, AddByElementPointersMayOverwriteATransposedSourceAtOrders3To6) {
   }
 }
 
+/// The sums of the operands of object k, each rounded once to the element type.
+Dense roundedSums(const Call& call, int k) {
+  const auto [left, right] = operandsOf(call);
+  const Dense a = spread(call, left, k), b = spread(call, right, k);
+  Dense sums = a;
+  for (size_t i = 0; i < sums.at.size(); ++i) {
+    sums.at[i] = call.info.elementSize() == 4 ? float(a.at[i]) + float(b.at[i]) : a.at[i] + b.at[i];
+  }
+  return sums;
+}
+
+TEST(Sums, AddWritesEachSumRoundedOnceOnEveryPath) {
+  for (const std::string& name : exportsMatching("Add_.*")) {
+    std::vector<Sizes> sizes = {1, 2, 3, 4, 5, 6, 7};
+    std::vector<Layout> layouts = {layouts::packed, layouts::padded, layouts::strided};
+    if (exportNamed(name).has("len")) {
+      // Long vectors: each head that aligns `dst`, blocks, and a tail.
+      sizes.insert(sizes.end(), {8, 9, 10, 11, 12, 19});
+      layouts.insert(layouts.end(), {{.offset = 4}, {.offset = 8}, {.offset = 12}});
+    } else {
+      sizes.push_back(Sizes(3).with("height", 4));
+    }
+    // A sum of two binary32 values rounds alike at every x87 precision.
+    std::vector<Controls> controls = {{}};
+    if (name.find("_32f") != name.npos)
+      controls.insert(controls.end(), {{.x87Precision = 24}, {.x87Precision = 64}});
+    for (const Sizes& size : sizes) {
+      for (const Layout& layout : layouts) {
+        for (const Controls& control : controls) {
+          Call call(name, size, layout);
+          ASSERT_EQ(call.run(control), vokOk) << name;
+          for (int k = 0; k < call.count(); ++k) {
+            EXPECT_EQ(call.read("dst", k), roundedSums(call, k))
+                << name << " at size " << size.all << ", precision " << control.x87Precision;
+          }
+        }
+      }
+    }
+  }
+}
+
+/// Describes `dst` on the storage of the transposed `source`, each element of `dst` on the source
+/// element that its own sum uses.
+void overlayOnTranspose(Call& call, const std::string& source) {
+  std::byte** const table = call.table("dst");
+  call.alias("dst", source);
+  if (call.info.name.ends_with("_P")) {
+    const int width = call.size("width"), height = call.size("height");
+    for (int r = 0; r < height; ++r) {
+      for (int c = 0; c < width; ++c) table[r * width + c] = call.table(source)[c * height + r];
+    }
+    call.argument("dst") = table;
+  } else {
+    call.argument("dstRowStride") = call.argument(source + "ElemStride");
+    call.argument("dstElemStride") = call.argument(source + "RowStride");
+  }
+}
+
+TEST(Sums, AddMayOverwriteATransposedSourcePositionForPosition) {
+  for (const std::string& name : exportsMatching("Add_(tm|tt|tam|tat|tama|tata)_.*")) {
+    const Export& e = exportNamed(name);
+    for (const OperandInfo& o : e.operands) {
+      if (!o.isSource || o.code != 't' || o.isArray != e.has("count")) continue;
+      for (const Sizes& size : {Sizes(3), Sizes(6), Sizes(7), Sizes(3).with("height", 4)}) {
+        for (const Layout& layout : {layouts::packed, layouts::strided}) {
+          Call separate(name, size, layout), inPlace(name, size, layout);
+          overlayOnTranspose(inPlace, o.name);
+          ASSERT_EQ(separate.run(), vokOk);
+          ASSERT_EQ(inPlace.run(), vokOk);
+          for (int k = 0; k < separate.count(); ++k) {
+            EXPECT_EQ(inPlace.read("dst", k), separate.read("dst", k))
+                << name << " on " << o.name << " at size " << size.all;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(Sums, OverlappingLongVectorsGoOneElementAtATime) {
   std::vector<double> twoAndUp(20);
   std::iota(twoAndUp.begin(), twoAndUp.end(), 2);
