@@ -8,6 +8,8 @@
 // before it stores that element, so `dst` may lie on a source position for position.
 #pragma once
 
+#include <climits>
+
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/runs.h"
@@ -41,9 +43,61 @@ VokResult mapElements(Size auto count, auto formula, Dst dst, const Operand auto
   return forEachObject(count, object, dst, sources...);
 }
 
-/// Row by row, in packs of Lane.
-template <Real Lane>
-VokResult mapPacks(Size auto count, auto formula, Placed auto dst, const Operand auto&... sources) {
+/// Whether an operand may be an array whose objects and rows follow one another without gaps: a
+/// standard array with adjacent elements, or a constant.
+template <class V>
+concept MayBeGapless =
+    !Matrix<V> || (Placed<V> && V::isArray && V::hasContiguousRows && requires(V v) {
+      v.place.objStride;
+      v.place.rowStride;
+    });
+
+/// Whether the operand in memory has no gap between its rows, nor between its objects.
+bool isGapless(const Operand auto& v) {
+  if constexpr (Placed<std::remove_cvref_t<decltype(v)>>) {
+    const ptrdiff_t row = ptrdiff_t{v.cols} * int{sizeof(ElementOf<decltype(v)>)};
+    return v.place.rowStride == row && v.place.objStride == row * v.rows;
+  }
+  return true;
+}
+
+/// A gapless operand as one run of elements, all objects taken together, cut into an array of
+/// pieces of `Length` elements from element 0 on.
+template <int Length, Operand V>
+auto asPieces(const V& v) {
+  if constexpr (Placed<V>) {
+    return V::with(Gapless<sizeof(ElementOf<V>), true>{v.place.pointer}, fixed<1>, fixed<Length>);
+  } else {
+    return v;
+  }
+}
+
+/// Elements `first` to `first` + `length` - 1 of that run, as one row.
+template <Operand V>
+auto partOfRun(const V& v, ptrdiff_t first, int length) {
+  if constexpr (Placed<V>) {
+    const Gapless<sizeof(ElementOf<V>), false> place{v.place.pointer +
+                                                     first * sizeof(ElementOf<V>)};
+    return V::with(place, fixed<1>, length);
+  } else {
+    return v;
+  }
+}
+
+/// Row by row, in packs of Lane. Where no operand has a gap, the objects go as one run in equal
+/// pieces and a shorter last one, which forms the same sums with fewer and fuller packs.
+template <Real Lane, Placed Dst, Operand... Sources>
+VokResult mapPacks(Size auto count, auto formula, Dst dst, const Sources&... sources) {
+  if constexpr (MayBeGapless<Dst> && (MayBeGapless<Sources> && ...)) {
+    constexpr int piece = 8 * lanes<Lane>;
+    const ptrdiff_t n = count * ptrdiff_t{dst.rows} * dst.cols, pieces = n / piece;
+    if (isGapless(dst) && (isGapless(sources) && ...) && pieces <= INT_MAX) {
+      mapPacks<Lane>(int(pieces), formula, asPieces<piece>(dst), asPieces<piece>(sources)...);
+      const ptrdiff_t done = pieces * piece;
+      return mapPacks<Lane>(fixed<1>, formula, partOfRun(dst, done, n - done),
+                            partOfRun(sources, done, n - done)...);
+    }
+  }
   const auto object = [=](Placed auto out, const Operand auto&... in) {
     forEach(out.rows, [&](int r) {
       forEachPack<Lane>(out.cols, [&](int c, auto width) {
