@@ -171,7 +171,8 @@ Dense roundedSums(const Call& call, int k) {
 TEST(Sums, AddWritesEachSumRoundedOnceOnEveryPath) {
   for (const std::string& name : exportsMatching("Add_.*")) {
     std::vector<Sizes> sizes = {1, 2, 3, 4, 5, 6, 7};
-    std::vector<Layout> layouts = {layouts::packed, layouts::padded, layouts::strided};
+    std::vector<Layout> layouts = {
+        layouts::packed, layouts::padded, layouts::strided, {.objGap = 1}};
     if (exportNamed(name).has("len")) {
       // Long vectors: each head that aligns `dst`, blocks, and a tail.
       sizes.insert(sizes.end(), {8, 9, 10, 11, 12, 19});
