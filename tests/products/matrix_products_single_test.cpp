@@ -8,7 +8,7 @@ namespace {
 // A product of 2 x 3 by 3 x 4, whichever factor is transposed: each table has its own count of
 // entries, which a square product would hide.
 TEST(MatrixProductsSingle, TablesOfElementPointersAreCheckedUpToTheirOwnCounts) {
-  for (const std::string& name : exportsMatching("Mul_[mt]a[mt]_..f_P")) {
+  for (const std::string& name : exportsMatching("Mul_([mt]a[mt]a?|[mt][mt]a)_..f_P")) {
     const Export& e = exportNamed(name);
     const bool left = e.operand("src1").code == 't', right = e.operand("src2").code == 't';
     const Sizes sizes = Sizes(3)
