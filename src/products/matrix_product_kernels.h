@@ -91,14 +91,15 @@ using MulMatMatArrayP_32f              = Product<PackedSquare, Stored<float>>;
 using MulTMatMatArrayP_32f             = Product<PackedSquare, Stored<float>>;
 using MulMatTMatArrayP_32f             = Product<PackedSquare, Stored<float>>;
 using MulTMatTMatArrayP_32f            = Product<PackedSquare, Stored<float>, ColumnByColumn>;
-using MulMatMatArrayLFast_32f          = Product<PackedSquare, FromZero<float>>;
-using MulTMatMatArrayLFast_32f         = Product<PackedSquare, FromZero<float>>;
-using MulMatTMatArrayLFast_32f         = Product<PackedSquare, FromZero<float>>;
-using MulTMatTMatArrayLFast_32f        = Product<PackedSquare, FromZero<float>>;
-using MulMatMatArrayLGeneral_32f       = Product<PackedSquare, FromZero<float>>;
-using MulTMatMatArrayLGeneral_32f      = Product<PackedSquare, FromZero<float>>;
-using MulMatTMatArrayLGeneral_32f      = Product<PackedSquare, FromZero<float>>;
-using MulTMatTMatArrayLGeneral_32f     = Product<PackedSquare, FromZero<float>>;
+// Each object of a layout form is the product of the single kernel.
+using MulMatMatArrayLFast_32f          = MulMatMatFast_32f;
+using MulTMatMatArrayLFast_32f         = MulTMatMatFast_32f;
+using MulMatTMatArrayLFast_32f         = MulMatTMatFast_32f;
+using MulTMatTMatArrayLFast_32f        = MulTMatTMatFast_32f;
+using MulMatMatArrayLGeneral_32f       = MulMatMatGeneral_32f;
+using MulTMatMatArrayLGeneral_32f      = MulTMatMatGeneral_32f;
+using MulMatTMatArrayLGeneral_32f      = MulMatTMatGeneral_32f;
+using MulTMatTMatArrayLGeneral_32f     = MulTMatTMatGeneral_32f;
 
 using MulMatMatArrFast_64f             = Product<PackedSquare, FromZero<X87>>;
 using MulTMatMatArrFast_64f            = Product<PackedSquare, FromZero<X87>>;
@@ -115,11 +116,12 @@ using MulTMatTMatArrP_64f              = Product<X87Square,    Stored<double>, C
 using MulMatMatArrLFast_64f            = Product<PackedSquare, Stored<double>>;
 using MulTMatMatArrLFast_64f           = Product<PackedSquare, Stored<double>>;
 using MulMatTMatArrLFast_64f           = Product<PackedSquare, Stored<double>>;
-using MulTMatTMatArrLFast_64f          = Product<PackedSquare, FromZero<X87>>;
-using MulMatMatArrayLGeneral_64f       = Product<X87Square,    FromZero<X87>>;
-using MulTMatMatArrLGeneral_64f        = Product<X87Square,    FromZero<X87>>;
-using MulMatTMatArrLGeneral_64f        = Product<X87Square,    FromZero<X87>>;
-using MulTMatTMatArrLGeneral_64f       = Product<X87Square,    FromZero<X87>>;
+// Each object of these layout forms is the product of the single kernel.
+using MulTMatTMatArrLFast_64f          = MulTMatTMatFast_64f;
+using MulMatMatArrayLGeneral_64f       = MulMatMatGeneral_64f;
+using MulTMatMatArrLGeneral_64f        = MulTMatMatGeneral_64f;
+using MulMatTMatArrLGeneral_64f        = MulMatTMatGeneral_64f;
+using MulTMatTMatArrLGeneral_64f       = MulTMatTMatGeneral_64f;
 
 // Two arrays                                    orders 3-6    other shapes
 using MulMatArrMatArrFast_32f          = Product<PackedSquare, FromZero<float>>;
@@ -134,14 +136,15 @@ using MulMatArrMatArrP_32f             = Product<PackedSquare, Stored<float>>;
 using MulTMatArrMatArrP_32f            = Product<PackedSquare, Stored<float>>;
 using MulMatArrTMatArrP_32f            = Product<PackedSquare, Stored<float>>;
 using MulTMatArrTMatArrP_32f           = Product<PackedSquare, Stored<float>>;
-using MulMatArrMatArrLFast_32f         = Product<PackedSquare, FromZero<float>>;
-using MulTMatArrMatArrLFast_32f        = Product<PackedSquare, FromZero<float>>;
-using MulMatArrTMatArrLFast_32f        = Product<PackedSquare, FromZero<float>>;
-using MulTMatArrTMatArrLFast_32f       = Product<PackedSquare, FromZero<float>>;
-using MulMatArrMatArrLGeneral_32f      = Product<PackedSquare, FromZero<float>>;
-using MulTMatArrMatArrLGeneral_32f     = Product<PackedSquare, FromZero<float>>;
-using MulMatArrTMatArrLGeneral_32f     = Product<PackedSquare, FromZero<float>>;
-using MulTMatArrTMatArrLGeneral_32f    = Product<PackedSquare, FromZero<float>>;
+// Each object of a layout form is the product of the single kernel.
+using MulMatArrMatArrLFast_32f         = MulMatMatFast_32f;
+using MulTMatArrMatArrLFast_32f        = MulTMatMatFast_32f;
+using MulMatArrTMatArrLFast_32f        = MulMatTMatFast_32f;
+using MulTMatArrTMatArrLFast_32f       = MulTMatTMatFast_32f;
+using MulMatArrMatArrLGeneral_32f      = MulMatMatGeneral_32f;
+using MulTMatArrMatArrLGeneral_32f     = MulTMatMatGeneral_32f;
+using MulMatArrTMatArrLGeneral_32f     = MulMatTMatGeneral_32f;
+using MulTMatArrTMatArrLGeneral_32f    = MulTMatTMatGeneral_32f;
 
 using MulMatArrMatArrFast_64f          = Product<X87Square,    FromZero<X87>>;
 using MulTMatArrMatArrFast_64f         = Product<X87Square,    FromZero<X87>>;
@@ -159,10 +162,11 @@ using MulMatArrMatArrLFast_64f         = Product<PackedSquare, Stored<double>>;
 using MulTMatArrMatArrLFast_64f        = Product<PackedSquare, Stored<double>>;
 using MulMatArrTMatArrLFast_64f        = Product<PackedSquare, Stored<double>>;
 using MulTMatArrTMatArrLFast_64f       = Product<PackedSquare, Stored<double>>;
-using MulMatArrMatArrLGeneral_64f      = Product<X87Square,    FromZero<X87>>;
-using MulTMatArrMatArrLGeneral_64f     = Product<X87Square,    FromZero<X87>>;
-using MulMatArrTMatArrLGeneral_64f     = Product<X87Square,    FromZero<X87>>;
-using MulTMatArrTMatArrLGeneral_64f    = Product<X87Square,    FromZero<X87>>;
+// Each object of a strided layout form is the product of the single kernel.
+using MulMatArrMatArrLGeneral_64f      = MulMatMatGeneral_64f;
+using MulTMatArrMatArrLGeneral_64f     = MulTMatMatGeneral_64f;
+using MulMatArrTMatArrLGeneral_64f     = MulMatTMatGeneral_64f;
+using MulTMatArrTMatArrLGeneral_64f    = MulTMatTMatGeneral_64f;
 // clang-format on
 
 }  // namespace vokm::products
