@@ -148,6 +148,26 @@ TEST(Eigen, OnlySinglePrecisionVectorsMultiplyByIndexAfterQrSweeps) {
   });
 }
 
+// A singular matrix of order 2 leaves only its copy in the buffer, the unused element (1, 0)
+// included. A matrix that does not converge may leave work in the values, but never in value 0,
+// whichever end its sweeps settle first.
+TEST(Eigen, AFailingMatrixLeavesItsResultsAsPromised) {
+  forEachKernel("Eigen.*", {{1, 2}, {100, 4}}, [](Call& call) {
+    EXPECT_EQ(call.run(), vokErrSingular);
+    EXPECT_TRUE(call.untouched("dstValues"));
+    EXPECT_TRUE(!call.info.has("dst") || call.untouched("dst"));
+    EXPECT_EQ(call.read("buffer"), (Dense{{1, 2}, {100, 4}}));
+  });
+  const double tiny = 3.6e-7;
+  for (const Dense& s : {Dense{{1e30, tiny, 0}, {tiny, 0, 0}, {0, 0, 1}},
+                         Dense{{1, 0, 0}, {0, 0, tiny}, {0, tiny, 1e30}}}) {
+    forEachKernel("Eigen.*_32f.*", s, [](Call& call) {
+      EXPECT_EQ(call.run(), vokErrNoConvergence);
+      EXPECT_TRUE(std::isnan(call.read("dstValues")(0, 0)));
+    });
+  }
+}
+
 TEST(Eigen, AnArrayStopsAtItsFirstFailure) {
   const std::tuple<const char*, Dense, VokResult> cases[] = {
       {"Eigen.*_ma_.*", {{1, 2}, {2, 4}}, vokErrSingular},
