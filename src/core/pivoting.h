@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/packs.h"
+#include "core/searches.h"
 #include "core/views.h"
 
 namespace vokm {
@@ -39,19 +40,13 @@ Pivoted<M, RowIndex> pivoted(M matrix, RowIndex rowIndex) {
   return {matrix, rowIndex};
 }
 
-/// The position from k on with the greatest magnitude(element) in column k, in each lane if the
-/// elements are packs. A candidate must exceed kept(the greatest so far), so a tie keeps the
-/// earlier position and a NaN is chosen only if it stands at k.
+/// The position from k on with the greatest magnitude(element) in column k, as `firstGreatest`
+/// finds it: in each lane if the elements are packs, a tie keeps the earlier position, and a NaN is
+/// chosen only if it stands at k.
 template <Matrix A, class Kept = std::identity>
 auto pivotPosition(const A& a, Size auto k, auto magnitude, Kept kept = {}) {
-  auto best = number<typename A::Position>(k);
-  auto largest = kept(magnitude(a.load(k, k)));
-  forRange(k + fixed<1>, a.rows, [&](int i) {
-    const auto candidate = magnitude(a.load(i, k));
-    best = candidate > largest ? number<typename A::Position>(i) : best;
-    largest = candidate > largest ? kept(candidate) : largest;
-  });
-  return best;
+  const auto key = [&](int i) { return magnitude(a.load(i, k)); };
+  return firstGreatest<typename A::Position>(k, a.rows, key, kept);
 }
 
 }  // namespace vokm

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/arithmetic.h"
+#include "core/searches.h"
 #include "core/sums.h"
 #include "eigen/reflector.h"
 #include "eigen/variant.h"
@@ -48,10 +49,7 @@ template <Placed A>
 bool hasSignificantTail(A a, int k) {
   using T = ElementOf<A>;
   constexpr T noise = 32 * epsilon<T>;
-  T largest = 0;
-  forRange(k + 2, a.rows, [&](int i) {
-    if (abs(a.load(i, k)) > largest) largest = abs(a.load(i, k));
-  });
+  const T largest = largestMagnitude(k + 2, a.rows, [&](int i) { return a.load(i, k); });
   if (largest <= noise) return false;
   bool significant = true;
   forEach(a.rows, a.cols,

@@ -5,6 +5,7 @@
 //     | C  D |  = |    L        S'  |
 #pragma once
 
+#include "core/searches.h"
 #include "core/sums.h"
 #include "inverse/cofactors.h"
 #include "inverse/column_pairs.h"
@@ -88,12 +89,7 @@ class Partition {
 
   /// In magnitude, passing over NaNs.
   static Work largestInRow(const Unrolled auto& m, int r) {
-    Work largest{};
-    forEach(m.cols, [&](int c) {
-      const Work magnitude = abs(m.load(r, c));
-      largest = magnitude > largest ? magnitude : largest;
-    });
-    return largest;
+    return largestMagnitude(fixed<0>, m.cols, [&](int c) { return m.load(r, c); });
   }
 
   Local<Work, Order, Order> p_;

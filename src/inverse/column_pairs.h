@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/arithmetic.h"
+#include "core/searches.h"
 #include "core/views.h"
 
 namespace vokm::inverse {
@@ -42,11 +43,8 @@ std::optional<ColumnPair> firstRegularPair(const Local<double, N, N>& a) {
 /// The pair whose block has the largest determinant in magnitude, the first among equals.
 template <int N>
 ColumnPair mostRegularPair(const Local<double, N, N>& a) {
-  ColumnPair best = columnPairs<N>[0];
-  for (const ColumnPair pair : columnPairs<N>) {
-    if (abs(blockDeterminant(a, pair)) > abs(blockDeterminant(a, best))) best = pair;
-  }
-  return best;
+  const auto magnitude = [&](int i) { return abs(blockDeterminant(a, columnPairs<N>[i])); };
+  return columnPairs<N>[firstGreatest(0, int{columnPairs<N>.size()}, magnitude)];
 }
 
 /// The column numbers after the two exchanges that bring the pair to the front.
