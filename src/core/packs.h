@@ -60,6 +60,9 @@ auto laneOf(auto pack, int i) {
 template <class P>
 using LaneOf = decltype(laneOf(P{}, 0));
 
+/// Whether |x| is at least epsilon, in every lane of a pack. Epsilon passes, and a NaN fails.
+bool reachesEpsilon(auto x) { return inEveryLane(abs(x) >= epsilon<LaneOf<decltype(x)>>); }
+
 /// A small whole number as a scalar, or in every lane of a pack.
 template <class E>
 E number(int i) {

@@ -8,7 +8,7 @@ namespace vokm::inverse {
 
 /// Epsilon itself passes, and a NaN fails.
 struct EpsilonTest {
-  static bool passes(auto x) { return inEveryLane(abs(x) >= epsilon<LaneOf<decltype(x)>>); }
+  static bool passes(auto x) { return reachesEpsilon(x); }
 };
 
 /// Only the open band between -1e-15 and 1e-15 fails, so a NaN passes.

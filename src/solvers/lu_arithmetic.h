@@ -30,10 +30,4 @@ using Wide = std::conditional_t<Real<E>, X87,
 inline X87 magnitude(Real auto x) { return abs(X87(x)); }
 inline auto magnitude(Packed auto x) { return abs(x); }
 
-/// A magnitude of exactly epsilon will do as a pivot; a NaN will not.
-template <class E>
-bool isUsablePivot(E x) {
-  return inEveryLane(abs(x) >= epsilon<LaneOf<E>>);
-}
-
 }  // namespace vokm::solvers

@@ -68,15 +68,16 @@ void eliminateColumn(A& a, Size auto k) {
   });
 }
 
-/// Turns `a` into its factor, and returns how many rows are finished: all, unless a pivot fails its
-/// test. Of the step that fails only the exchange is made.
+/// Turns `a` into its factor, and returns how many rows are finished: all, unless a pivot is a NaN
+/// or below epsilon in magnitude (epsilon itself will do). Of the step that fails only the exchange
+/// is made.
 template <Unit Order6FirstStep>
 int eliminate(Pivotable auto& a) {
   int finished = 0;
   forEach(a.rows, [&](auto k) {
     if (finished < k) return;
     a.exchange(k, pivotPosition(a, k, [](auto x) { return magnitude(x); }));
-    if (!isUsablePivot(a.load(k, k))) return;
+    if (!reachesEpsilon(a.load(k, k))) return;
     eliminateColumn<Order6FirstStep>(a, k);
     ++finished;
   });
