@@ -3,6 +3,8 @@
 // product of the elements j of the factors: one factor for a plain sum, two for a dot product.
 #pragma once
 
+#include <vokm.h>
+
 #include <type_traits>
 
 #include "core/packs.h"
@@ -64,6 +66,24 @@ struct Stored {
     T sum = 0;
     forEach(n, [&](int j) { sum = narrow<T>(X87(sum) + termsOf<X87>(factors...)(j)); });
     return X87(sum);
+  }
+};
+
+/// `Ascending<double>`, standing in for `Ascending<X87>` over products of `float`. The products are
+/// exact in both, so the sums agree whenever `sseMatchesX87` holds.
+struct AscendingInDouble : Ascending<double> {
+  using OnX87 = Ascending<X87>;
+};
+
+/// The walk `Walk<Sum>`, or `Walk<Sum::OnX87>` where `Sum` stands in for that sum on the x87 unit
+/// and the thread's controls would not give it the bits of that unit. It asks once a call.
+template <template <class> class Walk, class Sum>
+struct WithSumForControls {
+  VokResult operator()(Size auto count, const Operand auto&... operands) const {
+    if constexpr (requires { typename Sum::OnX87; }) {
+      if (!sseMatchesX87()) return Walk<typename Sum::OnX87>{}(count, operands...);
+    }
+    return Walk<Sum>{}(count, operands...);
   }
 };
 

@@ -30,11 +30,6 @@ struct SquareVectorProducts {
   template <Unrolled Dst>
   VokResult operator()(Size auto count, Unrolled auto columns, Unrolled auto x, Dst dst,
                        Unrolled auto... addend) const {
-    if constexpr (std::same_as<Sum, Ascending<X87>> && std::same_as<ElementOf<Dst>, float>) {
-      if (sseMatchesX87()) {  // The same bits, two rows at a time.
-        return SquareVectorProducts<Ascending<double>>{}(count, columns, x, dst, addend...);
-      }
-    }
     const VectorProduct<Sum> one;
     if constexpr (Real<typename Sum::Work> && Dst::isArray) {
       return forEachObject(count, one, holdIfSingle(columns), holdIfSingle(x), dst, addend...);
@@ -47,7 +42,8 @@ struct SquareVectorProducts {
 /// The kernel that sums rows as `Square` does at the orders 3 to 6, and as `Other` does otherwise.
 template <class Square, class Other>
 struct MatVec {
-  using Kernel = ByOrder<SquareVectorProducts<Square>, PerObject<VectorProduct<Other>>>;
+  using Kernel =
+      ByOrder<WithSumForControls<SquareVectorProducts, Square>, PerObject<VectorProduct<Other>>>;
 
   static VokResult run(Size auto count, Placed auto a, Placed auto x, Placed auto dst) {
     return Kernel::run(count, transposed(a), x, dst);

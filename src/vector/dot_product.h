@@ -23,19 +23,13 @@ struct DotProductOf {
   }
 };
 
-/// The walk of dot products summed by `Sum`. A sum that stands in for the x87 unit, which it names
-/// as `OnX87`, serves only where the thread's controls give it the bits of that unit.
 template <class Sum>
-struct DotProducts {
-  VokResult operator()(Size auto count, const Operand auto&... operands) const {
-    if constexpr (requires { typename Sum::OnX87; }) {
-      if (!sseMatchesX87()) {
-        return PerObject<DotProductOf<typename Sum::OnX87>>{}(count, operands...);
-      }
-    }
-    return PerObject<DotProductOf<Sum>>{}(count, operands...);
-  }
-};
+using EachDotProduct = PerObject<DotProductOf<Sum>>;
+
+/// The walk of dot products summed by `Sum`, or by the sum on the x87 unit that it stands in for
+/// where the thread's controls would not give it the same bits.
+template <class Sum>
+using DotProducts = WithSumForControls<EachDotProduct, Sum>;
 
 /// dst[k] = sqrt(src[k] . src[k]), the root being taken in the arithmetic of the sum. Nothing is
 /// scaled. A root costs more than a short SSE sum, so those are taken a pack at a time.
@@ -58,11 +52,8 @@ struct L2NormsOf {
   }
 };
 
-/// `Ascending<X87>` for `float` elements, in binary64 and two products at a time. The products are
-/// exact in both, so the sums agree whenever `sseMatchesX87` holds; `DotProducts` asks once a call.
-struct AscendingWidened {
-  using OnX87 = Ascending<X87>;
-
+/// `AscendingInDouble`, with the products formed two at a time.
+struct AscendingWidened : AscendingInDouble {
   template <int N>
   static double of(Fixed<N> n, const Placed auto& a, const Placed auto& b) {
     const auto terms = packedTermsOf<double>(a, b);
