@@ -1,7 +1,8 @@
 # A thin front to the CMake presets. Each target installs the Debian packages that it lacks.
 #
 #   make            both libraries, then the example
-#   make test       all tests: test-native, test-sanitized, test-dll and test-package
+#   make test       all tests: test-native, test-sanitized, test-dll and test-package, then the
+#                   count of test cases in all suites together
 #   make bench      the race against Eigen (BENCH_FLAGS go to Google Benchmark)
 #   make header     include/vokm.h, from the tables in api/
 #   make format     reformats the sources; check-format only checks them
@@ -28,11 +29,17 @@ native win32: build-packages
 	$(call build,$@,,vokm $(EXAMPLE))
 
 test: $(SUITES) test-package
+	@tools/count-tests --total $(SUITES:test-%=build/%)
 
+# Each suite ends with the count of its test cases, which tools/count-tests reads from the reports
+# that the shards and ctest leave in test-results/.
 test-dll: win32
 $(SUITES): test-%: develop-packages
 	$(call build,$*,-DVOKM_TESTS=ON,vokm_tests)
-	ctest --test-dir build/$* --output-on-failure --parallel $$(nproc)
+	rm -rf build/$*/test-results
+	ctest --test-dir build/$* --output-on-failure --parallel $$(nproc) \
+	  --output-junit $(CURDIR)/build/$*/test-results/ctest.xml; \
+	  status=$$?; tools/count-tests build/$* && exit $$status
 
 test-package: native win32
 	tests/package_test.sh

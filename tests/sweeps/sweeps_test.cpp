@@ -120,8 +120,13 @@ size_t stackUsedBy(Call& call) {
   swapcontext(&caller, &callee);
   return stack.end() - std::ranges::find_if(stack, [](char c) { return c != paint; });
 }
+#endif
 
 TEST_P(Sweep, NeedsLessThan8KiBOfStack) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP()
+      << "AddressSanitizer's red zones enlarge every frame, so the depth is not the library's";
+#else
   for (const int size : {5, 6, 9}) {
     for (const Layout& layout : {layouts::packed, layouts::strided}) {
       Call call(info.name, Sizes(size).with("count", 5), layout);
@@ -130,8 +135,8 @@ TEST_P(Sweep, NeedsLessThan8KiBOfStack) {
       EXPECT_LT(stackUsedBy(call), 8192u);
     }
   }
-}
 #endif
+}
 
 INSTANTIATE_TEST_SUITE_P(All, Sweep, testing::ValuesIn(exportsMatching(".*")),
                          [](const auto& test) { return test.param; });
