@@ -1,13 +1,10 @@
 #include "windows/dll.h"
 
-#include <gtest/gtest.h>
 #include <sys/mman.h>
 
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include "support/library.h"
 
 // Pushes `count` words on a stack that lies `misalignment` bytes off a 16-byte boundary, calls the
 // function, and reports how many bytes it failed to remove.
@@ -38,18 +35,11 @@ callOnStack:
 )");
 
 namespace vokm::test {
-namespace {
 
-/// The callee removes its arguments. Successive calls try every alignment of the stack.
-int callStandard(void* function, const std::vector<uint32_t>& words) {
+int callStandard(void* function, const std::vector<uint32_t>& words, int* bytesLeft) {
   thread_local unsigned calls = 0;
-  int bytesLeft = 0;
-  const int result = callOnStack(function, words.data(), words.size(), calls++ % 4 * 4, &bytesLeft);
-  EXPECT_EQ(bytesLeft, 0) << "the callee did not remove exactly its arguments";
-  return result;
+  return callOnStack(function, words.data(), words.size(), calls++ % 4 * 4, bytesLeft);
 }
-
-}  // namespace
 
 const Dll& Dll::get() {
   static const Dll dll(VOKM_LIBRARY);
@@ -121,22 +111,12 @@ void* Dll::byOrdinal(int ordinal) const {
 }
 
 int Dll::callEntry(int reason) const {
-  return callStandard(image_ + read<uint32_t>(optionalHeader_ + 16),
-                      {reinterpret_cast<uint32_t>(image_), uint32_t(reason), 0});
-}
-
-void* findSymbol(const std::string& name) {
-  const Dll& dll = Dll::get();
-  return dll.ordinals.contains(name) ? dll.byOrdinal(dll.ordinals.at(name)) : nullptr;
-}
-
-int invoke(void* function, TypedCall, std::span<const Word> arguments) {
-  std::vector<uint32_t> words;
-  for (const Word& argument : arguments) {
-    words.push_back(argument.bits);
-    if (argument.width == 8) words.push_back(argument.bits >> 32);
-  }
-  return callStandard(function, words);
+  int bytesLeft = 0;
+  const int result =
+      callStandard(image_ + read<uint32_t>(optionalHeader_ + 16),
+                   {reinterpret_cast<uint32_t>(image_), uint32_t(reason), 0}, &bytesLeft);
+  if (bytesLeft != 0) throw std::runtime_error("the entry routine left arguments on the stack");
+  return result;
 }
 
 }  // namespace vokm::test

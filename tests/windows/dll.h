@@ -1,4 +1,5 @@
-// A loader that is just enough for a 32-bit DLL without imports.
+// A loader that is just enough for a 32-bit DLL without imports. The tests and the DLL's race
+// both use it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,11 @@
 #include <vector>
 
 namespace vokm::test {
+
+/// Calls a function that removes its own arguments, as the DLL's exports do, with `words` on the
+/// stack. Successive calls try every 4-byte alignment of the stack; `bytesLeft` is what the callee
+/// failed to remove.
+int callStandard(void* function, const std::vector<uint32_t>& words, int* bytesLeft);
 
 class Dll {
  public:
@@ -35,6 +41,7 @@ class Dll {
 
   /// Null for an empty ordinal.
   void* byOrdinal(int ordinal) const;
+  /// Throws if the entry routine does not remove exactly its arguments.
   int callEntry(int reason) const;
 
   size_t fileSize;
