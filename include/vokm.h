@@ -20,10 +20,14 @@
 #ifndef VOKM_H
 #define VOKM_H
 
+// The calling convention of the exports: stdcall in the DLL. A program that maps the DLL by other
+// means than the Windows loader defines VOKM_CALL as stdcall itself, before it includes this header.
+#ifndef VOKM_CALL
 #ifdef _WIN32
 #define VOKM_CALL __stdcall
 #else
 #define VOKM_CALL
+#endif
 #endif
 
 #ifdef __cplusplus

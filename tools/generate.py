@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Prints what follows from the signature tables: the public header, the entry points, the DLL's
-export list and the tests' list of exports."""
+export list, the tests' list of exports and the imports of a 32-bit program that maps the DLL."""
 
 import argparse
 import sys
@@ -164,6 +164,22 @@ def test_list(exports):
     return f"// {NOTICE}\n" + "".join(rows)
 
 
+def import_list(exports):
+    """Each export as a jump through its slot in `vokmImports`, which is indexed by ordinal: what a
+    Windows program's import library gives it, for an i386 Linux program that maps the DLL."""
+    ordinal = ordinals()
+    names = sorted({VERSION_QUERY} | {export.name for export in exports})
+    jumps = "".join(
+        f"  .globl {name}\n{name}: jmp *vokmImports+{4 * ordinal[name]}\n" for name in names
+    )
+    return (
+        f"// {NOTICE}\n"
+        f'extern "C" {{\nvoid* vokmImports[{max(ordinal.values()) + 1}];\n'
+        "extern const int vokmImportCount = sizeof vokmImports / sizeof *vokmImports;\n}\n\n"
+        f'asm(R"(\n  .pushsection .text\n{jumps}  .popsection\n)");\n'
+    )
+
+
 def write_if_changed(path, text):
     path.parent.mkdir(parents=True, exist_ok=True)
     if not path.exists() or path.read_text() != text:
@@ -189,7 +205,11 @@ def main():
     else:
         exports = [e for e in exports if not options.tables or e.table in options.tables]
         entries = dict(entry_files(exports))
-        others = {"vokm.def": export_list(exports), "exports.inc": test_list(exports)}
+        others = {
+            "vokm.def": export_list(exports),
+            "exports.inc": test_list(exports),
+            "imports.cpp": import_list(exports),
+        }
         for name, text in (entries | others).items():
             write_if_changed(options.directory / name, text)
         print(*(options.directory / name for name in entries), sep=";", end="")
