@@ -3,7 +3,8 @@
 #   make            both libraries, then the example
 #   make test       all tests: test-native, test-sanitized, test-dll and test-package, then the
 #                   count of test cases in all suites together
-#   make bench      the race against Eigen (BENCH_FLAGS go to Google Benchmark)
+#   make bench      the races against Eigen, of the native library and of the DLL (BENCH_FLAGS go
+#                   to both)
 #   make header     include/vokm.h, from the tables in api/
 #   make format     reformats the sources; check-format only checks them
 #
@@ -44,9 +45,18 @@ $(SUITES): test-%: develop-packages
 test-package: native win32
 	tests/package_test.sh
 
-bench: develop-packages
+# The DLL's race runs only where this machine runs i386 programs itself: an emulator's times would
+# say nothing.
+bench: develop-packages win32
 	$(call build,native,-DVOKM_BENCH=ON,vokm_bench)
+	$(call build,dll,-DVOKM_BENCH=ON,vokm_bench)
 	build/native/bench/vokm_bench $(BENCH_FLAGS)
+	@echo
+	@if build/dll/bench/vokm_bench --help >/dev/null 2>&1; then \
+	  build/dll/bench/vokm_bench $(BENCH_FLAGS); \
+	else \
+	  echo "The DLL race is skipped: this machine does not run i386 programs directly."; \
+	fi
 
 header: build-packages
 	python3 tools/generate.py header

@@ -4,14 +4,18 @@
 //   template <class T> static VokResult ours(Arrays<T> x);
 //   template <class T, int N> static void eigen(Arrays<T> x);  // N is x.n or Eigen::Dynamic
 // and, if random sources will not do, `template <class T> static void prepare(Arrays<T> x)`.
+//
+// One description serves both races: the native library's, timed by Google Benchmark, and the
+// DLL's, timed in a 32-bit process by a loop of its own. Each process walks `forEachContestant`
+// and gives its times to one `Table`.
 #pragma once
 
-#include <benchmark/benchmark.h>
 #include <vokm.h>
 
 #include <Eigen/Core>
-#include <random>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vokm::bench {
@@ -50,47 +54,89 @@ constexpr auto pick(auto for32f, auto for64f) {
   return std::get<sizeof(T) == 8>(std::pair(for32f, for64f));
 }
 
-/// The contestants, as they appear at the end of a benchmark's name.
-inline const std::string ours = "vokm", dynamicEigen = "dynamic", fixedEigen = "fixed";
+/// One operation at one order and type, as `race` records it.
+template <class T>
+struct Case {
+  std::string name;  // "family/operation/32f/3"
+  int n;
+  void (*prepare)(Arrays<T>);  // or null
+  VokResult (*ours)(Arrays<T>);
+  void (*dynamicEigen)(Arrays<T>);
+  void (*fixedEigen)(Arrays<T>);
+};
 
-template <class Operation, class T, int N>
-void addCase(const std::string& operationName) {
-  const std::string name = operationName + (sizeof(T) == 4 ? "/32f/" : "/64f/") + std::to_string(N);
-  const auto add = [&](const std::string& contestant, auto* run) {
-    benchmark::RegisterBenchmark((name + "/" + contestant).c_str(), [=](benchmark::State& state) {
-      int n = N;
-      benchmark::DoNotOptimize(n);
-      // The operands start at different offsets within a page, as unrelated arrays would.
-      const int room = count * n * n + 64;
-      std::vector<T> elements(4 * room);
-      std::vector<int> indices(count * n);
-      std::mt19937 generator;
-      for (T& element : elements) element = std::uniform_real_distribution<T>(-1, 1)(generator);
-      T* const first = elements.data();
-      const Arrays<T> x{n, first, first + room, first + 2 * room, first + 3 * room, indices.data()};
-      if constexpr (requires { Operation::prepare(x); }) Operation::prepare(x);
-      if (Operation::ours(x) != vokOk) state.SkipWithError("the call failed");
-      for (auto _ : state) {
-        run(x);
-        benchmark::ClobberMemory();
-      }
-    });
-  };
-  add(ours, &Operation::template ours<T>);
-  add(dynamicEigen, &Operation::template eigen<T, Eigen::Dynamic>);
-  add(fixedEigen, &Operation::template eigen<T, N>);
+template <class T>
+std::vector<Case<T>>& cases() {
+  static std::vector<Case<T>> all;
+  return all;
 }
 
-/// For a variable at namespace scope. The name is "family/operation"; the report gives a geometric
+/// For a variable at namespace scope. The name is "family/operation"; the table gives a geometric
 /// mean for each of the two.
 template <class Operation>
 bool race(const std::string& name) {
+  const auto add = [&]<class T, int N>() {
+    void (*prepare)(Arrays<T>) = nullptr;
+    if constexpr (requires(Arrays<T> x) { Operation::prepare(x); }) {
+      prepare = &Operation::template prepare<T>;
+    }
+    cases<T>().push_back({name + (sizeof(T) == 4 ? "/32f/" : "/64f/") + std::to_string(N), N,
+                          prepare, &Operation::template ours<T>,
+                          &Operation::template eigen<T, Eigen::Dynamic>,
+                          &Operation::template eigen<T, N>});
+  };
   [&]<int... N>(std::integer_sequence<int, N...>) {
-    (addCase<Operation, float, N>(name), ...);
-    (addCase<Operation, double, N>(name), ...);
+    (add.template operator()<float, N>(), ...);
+    (add.template operator()<double, N>(), ...);
   }
   (std::integer_sequence<int, 3, 4, 6>{});
   return true;
 }
+
+/// The operands of a case, filled and prepared. They start at different offsets within a page, as
+/// unrelated arrays would.
+template <class T>
+class Operands {
+ public:
+  explicit Operands(const Case<T>& c);
+  Arrays<T> arrays() const { return arrays_; }
+  /// Whether the library's call succeeds on them: a race of a failing call means nothing.
+  bool ours() const { return ours_; }
+
+ private:
+  std::vector<T> elements_;
+  std::vector<int> indices_;
+  Arrays<T> arrays_;
+  bool ours_;
+};
+
+/// The contestants, as they appear at the end of a benchmark's name.
+inline const std::string ours = "vokm", dynamicEigen = "dynamic", fixedEigen = "fixed";
+
+/// Calls f(name, case, run) for each contestant of each case, where run(arrays) processes all the
+/// objects once and the name is the case's followed by "/" and the contestant's.
+template <class F>
+void forEachContestant(F f) {
+  const auto each = [&](const auto& all) {
+    for (const auto& c : all) {
+      f(c.name + "/" + ours, c, c.ours);
+      f(c.name + "/" + dynamicEigen, c, c.dynamicEigen);
+      f(c.name + "/" + fixedEigen, c, c.fixedEigen);
+    }
+  };
+  each(cases<float>());
+  each(cases<double>());
+}
+
+/// How many times as fast as Eigen the library is, case by case and in geometric means.
+class Table {
+ public:
+  /// Keeps the best time of each contestant: other work on the machine only ever adds time.
+  void add(const std::string& name, double nanosecondsPerObject);
+  void print() const;
+
+ private:
+  std::map<std::string, std::map<std::string, double>> times_;  // by case, then by contestant
+};
 
 }  // namespace vokm::bench
