@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "support/conditioned.h"
 #include "support/faults.h"
 #include "support/model.h"
 
@@ -27,11 +28,6 @@ Dense multipliedOut(const Dense& factor, const Dense& rowIndex) {
     unpivot(rowIndex(0, i), i) = 1;
   }
   return unpivot * lower * upper;
-}
-
-double oneNorm(Dense m) {
-  for (double& x : m.at) x = std::abs(x);
-  return (Dense(1, m.rows, 1) * m).largestMagnitude();
 }
 
 // LAPACK's criteria: a residual, scaled by the unit roundoff, must be below 30.
