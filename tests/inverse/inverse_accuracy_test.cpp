@@ -22,9 +22,10 @@ struct Path {
     const bool single = name.find("32f") != name.npos;
     if (n < 3 || n > 6) return {"Invert, all minors by elimination", n == 2 ? 2 : single};
     if (single) return {"Invert, every path", n <= 4};
-    // At orders 5 and 6 some of a thousand matrices of condition 1e3 pass 30.
+    // At condition 1e3 the worst of a thousand matrices reaches 29.7 at order 5 and 36.8 at 6.
     if (!contiguous()) return {"Invert, strided and _P: shared minors", n <= 4 ? 0 : -1};
     if (n <= 4) return {"Invert, contiguous: cofactors", 0};
+    // The partition into blocks loses accuracy even on well-conditioned matrices.
     return {"Invert, contiguous: blocks", -1};
   }
 

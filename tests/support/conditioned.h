@@ -55,8 +55,6 @@ class WorstRatios {
   explicit WorstRatios(std::array<double, 3> conditions) : conditions_(conditions) {}
 
   void add(const std::string& row, int condition, double ratio);
-  double worst(const std::string& row, int condition) const { return rows_.at(row)[condition]; }
-  const std::array<double, 3>& conditions() const { return conditions_; }
 
  private:
   friend std::ostream& operator<<(std::ostream& out, const WorstRatios& table);
