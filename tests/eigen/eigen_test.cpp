@@ -223,12 +223,16 @@ TEST(Eigen, ANaNChoosesQlSweepsOnlyForArraysWithVectors) {
 }
 
 TEST(Eigen, OnlyOneKernelTakesATinyGAsPositive) {
-  // g is epsilon / 8. The shift that it chooses shows in the sign of the first vector.
-  const Dense s = {{1, 4, 0}, {4, 1 + 0x1p-23, 0}, {0, 0, 3}};
-  forEachKernel("EigenValuesVectors.*32f.*", s, [](Call& call) {
-    EXPECT_EQ(call.run(), vokOk);
-    EXPECT_EQ(call.read("dst")(0, 0) > 0, matches(call.info.name, ".*_m_32f"));
-  });
+  // g is epsilon / 8, or exactly 0, which no kernel takes as positive. The shift that it chooses
+  // shows in the sign of the first vector.
+  const std::pair<double, const char*> cases[] = {{1 + 0x1p-23, ".*_m_32f"}, {1, "none"}};
+  for (const auto& [corner, positive] : cases) {
+    forEachKernel("EigenValuesVectors.*32f.*", {{1, 4, 0}, {4, corner, 0}, {0, 0, 3}},
+                  [&](Call& call) {
+                    EXPECT_EQ(call.run(), vokOk);
+                    EXPECT_EQ(call.read("dst")(0, 0) > 0, matches(call.info.name, positive));
+                  });
+  }
 }
 
 TEST(Eigen, VectorsSurviveASweepThatEndsEarly) {
