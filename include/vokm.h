@@ -1733,8 +1733,12 @@ VokResult VOKM_CALL vokmDotProduct_vava_64f_L(
 /// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
 /// All thresholds are absolute, not relative to the size of the elements: a well-conditioned matrix
 /// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order of work space
 /// - dstValues: vector of order, without gaps
@@ -1748,8 +1752,12 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_32f(
 /// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
 /// All thresholds are absolute, not relative to the size of the elements: a well-conditioned matrix
 /// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
@@ -1763,8 +1771,12 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_32f_P(
 /// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
 /// All thresholds are absolute, not relative to the size of the elements: a well-conditioned matrix
 /// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order of work space
 /// - dstValues: vector of order, without gaps
@@ -1778,8 +1790,12 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_64f(
 /// unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails.
 /// All thresholds are absolute, not relative to the size of the elements: a well-conditioned matrix
 /// of small elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
@@ -1793,7 +1809,11 @@ VokResult VOKM_CALL vokmEigenValuesSym_m_64f_P(
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
 /// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
-/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Nothing
+/// is scaled either: from elements of about an eighth of the square root of the largest value on
+/// (2e18 in 32f, 1.6e153 in 64f), squares may overflow, and a call whose arithmetic overflows
+/// returns vokErrNoConvergence too, leaving what sweeps that run out leave (order 2 writes no
+/// result). Infinite and NaN elements are not rejected, and flow through the arithmetic. Both
 /// triangles of src must be filled in. No two operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of order x order
@@ -1809,7 +1829,11 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f(
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
 /// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
-/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Nothing
+/// is scaled either: from elements of about an eighth of the square root of the largest value on
+/// (2e18 in 32f, 1.6e153 in 64f), squares may overflow, and a call whose arithmetic overflows
+/// returns vokErrNoConvergence too, leaving what sweeps that run out leave (order 2 writes no
+/// result). Infinite and NaN elements are not rejected, and flow through the arithmetic. Both
 /// triangles of src must be filled in. No two operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of order x order, by element pointers
@@ -1825,7 +1849,11 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f_P(
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
 /// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
-/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Nothing
+/// is scaled either: from elements of about an eighth of the square root of the largest value on
+/// (2e18 in 32f, 1.6e153 in 64f), squares may overflow, and a call whose arithmetic overflows
+/// returns vokErrNoConvergence too, leaving what sweeps that run out leave (order 2 writes no
+/// result). Infinite and NaN elements are not rejected, and flow through the arithmetic. Both
 /// triangles of src must be filled in. No two operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of order x order, by object pointers
@@ -1841,7 +1869,11 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_32f_L(
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
 /// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
-/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Nothing
+/// is scaled either: from elements of about an eighth of the square root of the largest value on
+/// (2e18 in 32f, 1.6e153 in 64f), squares may overflow, and a call whose arithmetic overflows
+/// returns vokErrNoConvergence too, leaving what sweeps that run out leave (order 2 writes no
+/// result). Infinite and NaN elements are not rejected, and flow through the arithmetic. Both
 /// triangles of src must be filled in. No two operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of order x order
@@ -1857,7 +1889,11 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_64f(
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
 /// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
-/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Nothing
+/// is scaled either: from elements of about an eighth of the square root of the largest value on
+/// (2e18 in 32f, 1.6e153 in 64f), squares may overflow, and a call whose arithmetic overflows
+/// returns vokErrNoConvergence too, leaving what sweeps that run out leave (order 2 writes no
+/// result). Infinite and NaN elements are not rejected, and flow through the arithmetic. Both
 /// triangles of src must be filled in. No two operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of order x order, by element pointers
@@ -1873,7 +1909,11 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_64f_P(
 /// writes no result, greater orders give the values unsorted), and vokErrNoConvergence if one value
 /// needs more than 30 sweeps; order 1 never fails. All thresholds are absolute, not relative to the
 /// size of the elements: a well-conditioned matrix of small elements may be reported singular, and
-/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Both
+/// one with large, repeated eigenvalues may fail to converge, so scale the data towards 1. Nothing
+/// is scaled either: from elements of about an eighth of the square root of the largest value on
+/// (2e18 in 32f, 1.6e153 in 64f), squares may overflow, and a call whose arithmetic overflows
+/// returns vokErrNoConvergence too, leaving what sweeps that run out leave (order 2 writes no
+/// result). Infinite and NaN elements are not rejected, and flow through the arithmetic. Both
 /// triangles of src must be filled in. No two operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of order x order, by object pointers
@@ -1890,8 +1930,12 @@ VokResult VOKM_CALL vokmEigenValuesSym_ma_64f_L(
 /// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
 /// order 1 never fails. All thresholds are absolute, not relative to the size of the elements: a
 /// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
-/// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
-/// filled in. No two operands may overlap.
+/// eigenvalues may fail to converge, so scale the data towards 1. Nothing is scaled either: from
+/// elements of about an eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in
+/// 64f), squares may overflow, and a call whose arithmetic overflows returns vokErrNoConvergence
+/// too, leaving what sweeps that run out leave (order 2 writes no result). Infinite and NaN
+/// elements are not rejected, and flow through the arithmetic. Both triangles of src must be filled
+/// in. No two operands may overlap.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order of work space
 /// - dst: matrix of order x order
@@ -1907,8 +1951,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_32f(
 /// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
 /// order 1 never fails. All thresholds are absolute, not relative to the size of the elements: a
 /// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
-/// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
-/// filled in. No two operands may overlap.
+/// eigenvalues may fail to converge, so scale the data towards 1. Nothing is scaled either: from
+/// elements of about an eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in
+/// 64f), squares may overflow, and a call whose arithmetic overflows returns vokErrNoConvergence
+/// too, leaving what sweeps that run out leave (order 2 writes no result). Infinite and NaN
+/// elements are not rejected, and flow through the arithmetic. Both triangles of src must be filled
+/// in. No two operands may overlap.
 /// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
@@ -1925,8 +1973,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_32f_P(
 /// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
 /// order 1 never fails. All thresholds are absolute, not relative to the size of the elements: a
 /// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
-/// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
-/// filled in. No two operands may overlap.
+/// eigenvalues may fail to converge, so scale the data towards 1. Nothing is scaled either: from
+/// elements of about an eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in
+/// 64f), squares may overflow, and a call whose arithmetic overflows returns vokErrNoConvergence
+/// too, leaving what sweeps that run out leave (order 2 writes no result). Infinite and NaN
+/// elements are not rejected, and flow through the arithmetic. Both triangles of src must be filled
+/// in. No two operands may overlap.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order of work space
 /// - dst: matrix of order x order
@@ -1942,8 +1994,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_64f(
 /// vectors, perhaps unsorted), and vokErrNoConvergence if one value needs more than 30 sweeps;
 /// order 1 never fails. All thresholds are absolute, not relative to the size of the elements: a
 /// well-conditioned matrix of small elements may be reported singular, and one with large, repeated
-/// eigenvalues may fail to converge, so scale the data towards 1. Both triangles of src must be
-/// filled in. No two operands may overlap.
+/// eigenvalues may fail to converge, so scale the data towards 1. Nothing is scaled either: from
+/// elements of about an eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in
+/// 64f), squares may overflow, and a call whose arithmetic overflows returns vokErrNoConvergence
+/// too, leaving what sweeps that run out leave (order 2 writes no result). Infinite and NaN
+/// elements are not rejected, and flow through the arithmetic. Both triangles of src must be filled
+/// in. No two operands may overlap.
 /// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
@@ -1961,8 +2017,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_m_64f_P(
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
 /// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
@@ -1981,8 +2041,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f(
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
 /// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
@@ -2000,8 +2064,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f_P(
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
 /// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space
@@ -2020,8 +2088,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_32f_L(
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
 /// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, strides.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order of work space
@@ -2040,8 +2112,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f(
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
 /// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, shifts, strides. No element pointer is tested.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order of work space
@@ -2059,8 +2135,12 @@ VokResult VOKM_CALL vokmEigenValuesVectorsSym_ma_64f_P(
 /// vokErrNoConvergence if one value needs more than 30 sweeps; order 1 never fails. All thresholds
 /// are absolute, not relative to the size of the elements: a well-conditioned matrix of small
 /// elements may be reported singular, and one with large, repeated eigenvalues may fail to
-/// converge, so scale the data towards 1. Both triangles of src must be filled in. No two operands
-/// may overlap.
+/// converge, so scale the data towards 1. Nothing is scaled either: from elements of about an
+/// eighth of the square root of the largest value on (2e18 in 32f, 1.6e153 in 64f), squares may
+/// overflow, and a call whose arithmetic overflows returns vokErrNoConvergence too, leaving what
+/// sweeps that run out leave (order 2 writes no result). Infinite and NaN elements are not
+/// rejected, and flow through the arithmetic. Both triangles of src must be filled in. No two
+/// operands may overlap.
 /// Checks, in order: null pointers, sizes, `count`, shifts, strides.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order of work space

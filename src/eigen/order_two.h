@@ -5,6 +5,7 @@
 
 #include "core/arithmetic.h"
 #include "core/views.h"
+#include "eigen/overflow.h"
 
 namespace vokm::eigen {
 
@@ -40,18 +41,23 @@ void writeRotation(Placed auto v, UnitPair<T> first) {
 }
 
 /// The eigenvalue of larger magnitude comes first, or the positive one if the trace is within
-/// epsilon of zero. Element (1, 0) is not used. A singular matrix gets no result.
+/// epsilon of zero. Element (1, 0) is not used. A singular matrix gets no result, and neither does
+/// one whose determinant or values overflow. Finite values need a finite root, which keeps the
+/// rotation finite as well.
 template <Placed M, class V, class T = ElementOf<M>>
-VokResult solveOrderTwo(M m, V vectors, Placed auto values) {
+VokResult solveOrderTwo(M m, V vectors, Placed auto values, const OverflowTest& overflowed) {
   const T a = m.load(0, 0), b = m.load(0, 1), c = m.load(1, 1);
   const T det = a * c - b * b;
+  if (overflowed(det)) return vokErrNoConvergence;
   if (!(abs(det) > epsilon<T>)) return vokErrSingular;
 
   const T trace = c + a, diff = a - c, twoB = b + b, root = sqrt(diff * diff + twoB * twoB);
   const bool greaterFirst = trace >= -epsilon<T>, traceless = abs(trace) <= epsilon<T>;
   const T first = (traceless ? root : greaterFirst ? trace + root : trace - root) * T{0.5};
+  const T second = traceless ? root * T{-0.5} : det / first;
+  if (overflowed(first) || overflowed(second)) return vokErrNoConvergence;
   values.store(0, 0, first);
-  values.store(0, 1, traceless ? root * T{-0.5} : det / first);
+  values.store(0, 1, second);
 
   if constexpr (Placed<V>) {
     // (diff + root, twoB) belongs to the greater eigenvalue and (diff - root, twoB) to the lesser.

@@ -6,6 +6,7 @@
 #include "core/arithmetic.h"
 #include "core/searches.h"
 #include "core/sums.h"
+#include "eigen/overflow.h"
 #include "eigen/reflector.h"
 #include "eigen/variant.h"
 
@@ -71,18 +72,23 @@ std::optional<ReflectorHead<T>> headOfColumn(Skips skips, A a, int k) {
 }
 
 /// Leaves the tridiagonal matrix in the diagonal and the subdiagonal of a, and multiplies the
-/// vectors by every reflector. u is work space, of which element 0 is not touched.
+/// vectors by every reflector. u is work space, of which element 0 is not touched. False if an h
+/// overflows, whose tau of 0 would leave its column as it is. Any other overflow leaves an element
+/// of the diagonal infinite or NaN, which it stays, and on which the sweeps fail.
 template <Placed U, class V>
-void tridiagonalize(Variant variant, Placed auto a, V vectors, U u) {
+bool tridiagonalize(Variant variant, Placed auto a, V vectors, U u,
+                    const OverflowTest& overflowed) {
   for (int k = 0; k + 2 < a.rows; ++k) {
     const auto head = headOfColumn(variant.skips, a, k);
     if (!head) continue;
+    if (overflowed(head->h)) return false;
     u.store(0, k + 1, head->lead);
     forRange(k + 2, a.rows, [&](int i) { u.store(0, i, a.load(i, k)); });
     const Reflector<U> p{u, k + 1, 2 / head->h};
     reflectBothSides(a, p);
     if constexpr (Placed<V>) accumulate(variant, vectors, p);
   }
+  return true;
 }
 
 }  // namespace vokm::eigen

@@ -6,6 +6,7 @@
 #include "core/movement.h"
 #include "core/objects.h"
 #include "eigen/order_two.h"
+#include "eigen/overflow.h"
 #include "eigen/reduction.h"
 #include "eigen/sweeps.h"
 #include "eigen/variant.h"
@@ -35,10 +36,13 @@ void sortDescending(V vectors, Placed auto values) {
 
 /// Orders from 3 on. The matrix a is overwritten, and `values` holds the reflectors before it holds
 /// the result. A matrix is singular if the product of its eigenvalues is at most epsilon, or a NaN.
+/// An overflow in the reduction or the sweeps fails as sweeps that run out do, before value 0 is
+/// written.
 template <Placed A, class V, class T = ElementOf<A>>
-VokResult solveByIteration(Variant variant, A a, V vectors, Placed auto values) {
+VokResult solveByIteration(Variant variant, A a, V vectors, Placed auto values,
+                           const OverflowTest& overflowed) {
   if constexpr (Placed<V>) WriteIdentity{}(vectors);
-  tridiagonalize(variant, a, vectors, values);
+  if (!tridiagonalize(variant, a, vectors, values, overflowed)) return vokErrNoConvergence;
 
   T product = 1;
   const auto record = [&](int i) {
@@ -50,7 +54,7 @@ VokResult solveByIteration(Variant variant, A a, V vectors, Placed auto values) 
   const bool asSettled =
       t.direction == Direction::qr && variant.valueOrder == ValueOrder::asSettled;
   for (int l = 0; l < a.rows; ++l) {
-    if (!settle(variant, t, vectors, l)) return vokErrNoConvergence;
+    if (!settle(variant, t, vectors, l, overflowed)) return vokErrNoConvergence;
     if (asSettled) record(t.index(l));
   }
   if (!asSettled) forEach(a.rows, record);
@@ -63,9 +67,10 @@ VokResult solveByIteration(Variant variant, A a, V vectors, Placed auto values) 
 /// Solves the copy of a matrix in the buffer. It is one function for all descriptions of the
 /// source.
 struct SolveCopy {
-  VokResult operator()(Variant variant, Placed auto a, auto vectors, Placed auto values) const {
-    return a.rows == 2 ? solveOrderTwo(a, vectors, values)
-                       : solveByIteration(variant, a, vectors, values);
+  VokResult operator()(Variant variant, Placed auto a, auto vectors, Placed auto values,
+                       const OverflowTest& overflowed) const {
+    return a.rows == 2 ? solveOrderTwo(a, vectors, values, overflowed)
+                       : solveByIteration(variant, a, vectors, values, overflowed);
   }
 };
 
@@ -80,7 +85,7 @@ struct Solve {
       return vokOk;
     }
     Move{}(src, buffer);
-    return flattened(SolveCopy{}, variant, buffer, vectors, values);
+    return flattened(SolveCopy{}, variant, buffer, vectors, values, OverflowTest(src));
   }
 
   VokResult operator()(Placed auto src, Placed auto buffer, Placed auto values) const {

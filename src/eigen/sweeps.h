@@ -4,6 +4,7 @@
 
 #include "core/arithmetic.h"
 #include "core/views.h"
+#include "eigen/overflow.h"
 #include "eigen/variant.h"
 
 namespace vokm::eigen {
@@ -66,18 +67,21 @@ void rotateColumns(Placed auto v, int i, int j, T s, T c) {
 }
 
 /// One sweep of plane rotations over the block from l to m, each applied to the vectors as well. A
-/// radius of at most epsilon splits the block and ends the sweep.
+/// radius of at most epsilon splits the block and ends the sweep. False if a radius overflows: its
+/// sine and cosine of 0 would turn nothing, or take the vectors with them.
 template <Placed A, class V, class T = ElementOf<A>>
-void sweep(Variant variant, Tridiagonal<A> t, V vectors, int l, int m) {
+bool sweep(Variant variant, Tridiagonal<A> t, V vectors, int l, int m,
+           const OverflowTest& overflowed) {
   T g = shiftedEnd(variant, t, l, m), s = 1, c = 1, p = 0;
   for (int i = m - 1; i >= l; --i) {
     const T f = s * t.e(i), b = c * t.e(i), radius = sqrt(f * f + g * g);
+    if (overflowed(radius)) return false;
     if (i < m - 1) t.setE(i + 1, radius);
     if (!(radius > epsilon<T>)) {
       t.setD(i + 1, t.d(i + 1) - p);
       // The last rotation may have turned the sign of e(i). Only the vectors depend on that sign.
       if constexpr (Placed<V>) t.setE(i, b);
-      return;
+      return true;
     }
     s = f / radius;
     c = g / radius;
@@ -90,16 +94,20 @@ void sweep(Variant variant, Tridiagonal<A> t, V vectors, int l, int m) {
   }
   t.setD(l, t.d(l) - p);
   t.setE(l, g);
+  return true;
 }
 
-/// Sweeps until d(l) is an eigenvalue, which no later sweep changes. False if the sweeps run out.
+/// Sweeps until d(l) is an eigenvalue, which no later sweep changes. False if the sweeps run out or
+/// a radius overflows, and if d(l) settles infinite or NaN, which only an overflow makes it from a
+/// finite source: so no such value is ever written for one.
 template <Placed A>
-bool settle(Variant variant, Tridiagonal<A> t, auto vectors, int l) {
+bool settle(Variant variant, Tridiagonal<A> t, auto vectors, int l,
+            const OverflowTest& overflowed) {
   for (int sweeps = 0;; ++sweeps) {
     const int m = t.endOfBlock(l);
-    if (m == l) return true;
+    if (m == l) return !overflowed(t.d(l));
     if (sweeps == sweepsPerEigenvalue) return false;
-    sweep(variant, t, vectors, l, m);
+    if (!sweep(variant, t, vectors, l, m, overflowed)) return false;
   }
 }
 

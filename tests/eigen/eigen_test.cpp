@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "support/faults.h"
 #include "support/model.h"
@@ -190,6 +191,82 @@ TEST(Eigen, AnArrayStopsAtItsFirstFailure) {
         EXPECT_EQ(call.read("buffer"), failing);
       }
     }
+  }
+}
+
+/// Calls f(call, failing) with each export in both layouts: in an array, object `failing` of three
+/// is m scaled by the square root of the type's largest value, and the others are ordinary.
+void forEachScaled(const Dense& m, auto f) {
+  for (const std::string& name : exportsMatching("Eigen.*")) {
+    const bool single = exportNamed(name).elementSize() == 4;
+    const double root =
+        std::sqrt(single ? std::numeric_limits<float>::max() : std::numeric_limits<double>::max());
+    for (const Layout& layout : {layouts::packed, layouts::strided}) {
+      SCOPED_TRACE(name + (layout.elemGap ? ", strided" : ", contiguous"));
+      Call call(name, Sizes(m.rows).with("count", 3), layout);
+      call.write("src", symmetric(call.read("src")));
+      const int failing = call.count() > 1 ? 1 : 0;
+      call.write("src", failing, root * m);
+      f(call, failing);
+    }
+  }
+}
+
+// Squares, h or a radius that overflow would leave a column unreduced, a rotation of 0 or values
+// that are not finite. Each fails as sweeps that run out do, and leaves what they leave.
+TEST(Eigen, AnOverflowFailsAsSweepsThatRunOut) {
+  const Dense cases[] = {
+      0.6 * Dense{{1, 2}, {2, 1}},                        // the determinant
+      0.5 * Dense{{1, 1}, {1, -1}},                       // the root of the closed form
+      0.0625 * Dense{{1, 1, 13}, {1, 2, 1}, {13, 1, 3}},  // h, whose tau of 0 reflects nothing
+      0.4 * Dense{{1, 1, 1, 1, 1, 1},  // the squares of a column of order 6, and so h
+                  {1, 1, -1, 1, -1, 1},
+                  {1, -1, 1, 1, 1, -1},
+                  {1, 1, 1, -1, 1, 1},
+                  {1, -1, 1, 1, -1, 1},
+                  {1, 1, -1, 1, 1, 1}},
+      {{-0.7, 1e-18, 0}, {1e-18, 0, 1e-18}, {0, 1e-18, 0.8}},  // a radius of the sweeps
+      {{0.8, 1e-18, 0}, {1e-18, 0, 1e-18}, {0, 1e-18, -0.7}},
+  };
+  for (const Dense& m : cases) {
+    forEachScaled(m, [&](Call& call, int failing) {
+      EXPECT_EQ(call.run(), vokErrNoConvergence) << m;
+      if (failing > 0) verify(call, 0);
+      EXPECT_TRUE(std::isnan(call.read("dstValues", failing)(0, 0)));
+      for (const char* result : {"dstValues", "dst"}) {
+        if (!call.info.has(result)) continue;
+        EXPECT_TRUE(m.rows > 2 || call.untouched(result, failing));
+        EXPECT_TRUE(failing == 0 || call.untouched(result, 2));
+      }
+    });
+  }
+}
+
+// Just below, the same patterns keep their intermediates finite, and succeed.
+TEST(Eigen, LargeElementsThatDoNotOverflowSucceed) {
+  const Dense cases[] = {
+      0.25 * Dense{{1, 2}, {2, 1}},
+      0.25 * Dense{{1, 1}, {1, -1}},
+      0.03 * Dense{{1, 1, 13}, {1, 2, 1}, {13, 1, 3}},
+  };
+  for (const Dense& m : cases) {
+    forEachScaled(m, [&](Call& call, int failing) {
+      EXPECT_EQ(call.run(), vokOk) << m;
+      verify(call, failing);
+    });
+  }
+}
+
+// An infinite element is no overflow: it flows through the arithmetic and the tests.
+TEST(Eigen, AnInfiniteElementFlowsThrough) {
+  const double inf = INFINITY;
+  const std::pair<Dense, Dense> cases[] = {{{{inf, 0}, {0, 1}}, {{inf, NAN}}},
+                                           {diagonal({inf, 1, 2}), {{inf, 2, 1}}}};
+  for (const auto& [s, values] : cases) {
+    forEachKernel("Eigen.*", s, [&](Call& call) {
+      EXPECT_EQ(call.run(), vokOk);
+      EXPECT_EQ(call.read("dstValues"), values);
+    });
   }
 }
 
