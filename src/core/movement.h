@@ -1,17 +1,24 @@
-// Copy, Extract, Transpose and LoadIdentity. Elements move as integers, one at a time, so every bit
+// Copy, Extract, Transpose and LoadIdentity. Elements move as bits (core/words.h), so every bit
 // arrives (a signalling NaN stays one) and overlapping operands behave as the stated order says.
 #pragma once
 
 #include <cstdint>
 
 #include "core/objects.h"
+#include "core/packs.h"
 #include "core/views.h"
+#include "core/words.h"
 
 namespace vokm {
 
+/// One element: a 4-byte one as an integer, an 8-byte one through an SSE2 register.
 void moveElement(const Placed auto& src, const Placed auto& dst, int r, int c) {
-  using Bits = std::conditional_t<sizeof(ElementOf<decltype(dst)>) == 4, uint32_t, uint64_t>;
-  storeAt(dst.address(r, c), loadFrom<Bits>(src.address(r, c)));
+  constexpr int bytes = sizeof(ElementOf<decltype(dst)>);
+  if constexpr (bytes == 4) {
+    storeAt(dst.address(r, c), loadFrom<uint32_t>(src.address(r, c)));
+  } else {
+    storeWord<bytes>(dst.address(r, c), loadWord<bytes>(src.address(r, c)));
+  }
 }
 
 /// dst = src, row by row.
@@ -31,6 +38,34 @@ struct MoveElementMajor {
   }
 };
 
+/// dst = src transposed, where the elements of each row of both are adjacent. Each band of
+/// destination rows is read as blocks of up to 16 bytes of each source row, which are transposed
+/// in registers. The band is then written row by row, each row from its first element to its last,
+/// so where destination positions coincide, the last write of the element-by-element order
+/// remains. A band's source elements are all read before its first store: the destination must
+/// not share storage with the source.
+template <Unrolled Src, Unrolled Dst>
+void transposeByBlocks(const Src& src, const Dst& dst) {
+  using T = ElementOf<Dst>;
+  constexpr int bytes = sizeof(T), height = decltype(src.rows)::value;
+  forEachPack<T>(dst.rows, [&]<int Band>(int i, Fixed<Band>) {
+    Word block[Band][height];  // destination row i + b, from source row j on
+    forEachPack<T>(src.rows, [&]<int Height>(int j, Fixed<Height>) {
+      Word w[lanes<T>];
+      forEach(lanes<T>, [&](int r) {
+        w[r] = r < Height ? loadWord<Band * bytes>(src.address(j + r, i)) : _mm_setzero_si128();
+      });
+      transposeLanes<bytes>(w);
+      forEach(fixed<Band>, [&](int b) { block[b][j] = w[b]; });
+    });
+    forEach(fixed<Band>, [&](int b) {
+      forEachPack<T>(src.rows, [&]<int Height>(int j, Fixed<Height>) {
+        storeWord<Height * bytes>(dst.address(i + b, j), block[b][j]);
+      });
+    });
+  });
+}
+
 /// Which operand a transposition goes through row by row. It shows where elements coincide.
 enum class RowsOf { destination, source };
 
@@ -39,7 +74,9 @@ template <RowsOf Loops>
 struct MoveTransposed {
   template <Placed Src>
   void operator()(Src src, Placed auto dst) const {
-    if constexpr (Unrolled<Src> || Loops == RowsOf::destination) {
+    if constexpr (Unrolled<Src> && Src::hasContiguousRows && decltype(dst)::hasContiguousRows) {
+      transposeByBlocks(src, dst);
+    } else if constexpr (Unrolled<Src> || Loops == RowsOf::destination) {
       Move{}(transposed(src), dst);
     } else {
       Move{}(src, transposed(dst));

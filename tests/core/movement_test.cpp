@@ -49,17 +49,44 @@ TEST(Movement, OnlyCopyAndLoadIdentityIgnoreTheObjStrideOfOneObject) {
   }
 }
 
+/// Bits that no floating-point instruction would pass unchanged: a signalling NaN of either sign,
+/// or a subnormal, with `i` in its payload.
+uint64_t fragileBits(int size, int i) {
+  const uint64_t payload = uint64_t(i) + 1;
+  const uint64_t kinds[2][3] = {{0x7F800000, 0xFF800000, 0},
+                                {0x7FF0000000000000, 0xFFF0000000000000, 0}};
+  return kinds[size == 8][i % 3] | payload;
+}
+
 TEST(Movement, SignallingNaNsAndSubnormalsArriveUnchanged) {
-  const uint64_t singles[] = {0x7FA00001, 0x80000001};
-  const uint64_t doubles[] = {0x7FF4000000000001, 0x8000000000000001};
+  // Orders 2 to 7 take every block and remainder of the unrolled paths, and the loops; a row gap
+  // keeps rows contiguous but apart.
   for (const std::string& name : exportsMatching("(Copy|Extract|Transpose)_.*")) {
     const int size = exportNamed(name).elementSize();
-    for (const int order : {2, 4}) {
-      for (const uint64_t bits : size == 4 ? singles : doubles) {
-        Call call(name, order);
-        std::memcpy(call.address("src", 0, 0, 0), &bits, size);
-        call.run({.flushToZero = true});
-        EXPECT_EQ(std::memcmp(call.address("dst", 0, 0, 0), &bits, size), 0) << name;
+    const bool transposes = name.starts_with("vokmTranspose");
+    for (const int order : {2, 3, 4, 5, 6, 7}) {
+      for (const Layout& layout : {layouts::packed, Layout{.rowGap = 1, .objGap = 3}}) {
+        Call call(name, order, layout);
+        const Dense shape = call.read("src");
+        for (int k = 0; k < call.count(); ++k) {
+          for (int r = 0; r < shape.rows; ++r) {
+            for (int c = 0; c < shape.cols; ++c) {
+              const uint64_t bits = fragileBits(size, (k * shape.rows + r) * shape.cols + c);
+              std::memcpy(call.address("src", k, r, c), &bits, size);
+            }
+          }
+        }
+        ASSERT_EQ(call.run({.flushToZero = true}), vokOk) << name;
+        for (int k = 0; k < call.count(); ++k) {
+          for (int r = 0; r < shape.rows; ++r) {
+            for (int c = 0; c < shape.cols; ++c) {
+              const std::byte* dst =
+                  transposes ? call.address("dst", k, c, r) : call.address("dst", k, r, c);
+              EXPECT_EQ(std::memcmp(dst, call.address("src", k, r, c), size), 0)
+                  << name << " order " << order << " object " << k << " (" << r << ", " << c << ")";
+            }
+          }
+        }
       }
     }
   }
