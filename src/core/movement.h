@@ -49,18 +49,13 @@ void transposeByBlocks(const Src& src, const Dst& dst) {
   using T = ElementOf<Dst>;
   constexpr int bytes = sizeof(T), height = decltype(src.rows)::value;
   forEachPack<T>(dst.rows, [&]<int Band>(int i, Fixed<Band>) {
-    Word block[Band][height];  // destination row i + b, from source row j on
+    Block<bytes> block[height];  // from source row j on; word b holds destination row i + b
     forEachPack<T>(src.rows, [&]<int Height>(int j, Fixed<Height>) {
-      Word w[lanes<T>];
-      forEach(lanes<T>, [&](int r) {
-        w[r] = r < Height ? loadWord<Band * bytes>(src.address(j + r, i)) : _mm_setzero_si128();
-      });
-      transposeLanes<bytes>(w);
-      forEach(fixed<Band>, [&](int b) { block[b][j] = w[b]; });
+      block[j] = loadTransposed<bytes, Height, Band>([&](int r) { return src.address(j + r, i); });
     });
     forEach(fixed<Band>, [&](int b) {
       forEachPack<T>(src.rows, [&]<int Height>(int j, Fixed<Height>) {
-        storeWord<Height * bytes>(dst.address(i + b, j), block[b][j]);
+        storeWord<Height * bytes>(dst.address(i + b, j), block[j][b]);
       });
     });
   });

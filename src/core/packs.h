@@ -6,6 +6,7 @@
 
 #include "core/arithmetic.h"
 #include "core/views.h"
+#include "core/words.h"
 
 namespace vokm {
 
@@ -148,6 +149,68 @@ struct Abreast {
 template <Real Lane, Matrix V>
 Abreast<Lane, V> abreast(const V& array, int first) {
   return {array, first};
+}
+
+/// Whether the objects of an array lie with their rows' elements adjacent and of the lanes' type,
+/// so that whole words of a row can go between them and packs.
+template <class V, class Lane>
+concept RowsOfLanes =
+    Unrolled<V> && V::hasContiguousRows && std::same_as<std::remove_const_t<ElementOf<V>>, Lane>;
+
+/// Loads the objects of `packs` whole, as `hold` does, but reads each row in words that are
+/// transposed in registers: the same elements, each read once, in fewer loads.
+template <Real Lane, RowsOfLanes<Lane> V>
+auto hold(const Abreast<Lane, V>& packs) {
+  using Rows = std::remove_const_t<decltype(V::rows)>;
+  using Cols = std::remove_const_t<decltype(V::cols)>;
+  Local<Pack<Lane>, Rows::value, Cols::value> held;
+  forEach(packs.rows, [&](int r) {
+    forEachPack<Lane>(packs.cols, [&]<int Width>(int c, Fixed<Width>) {
+      const auto words = loadTransposed<sizeof(Lane), lanes<Lane>, Width>(
+          [&](int i) { return packs.array[packs.first + i].address(r, c); });
+      forEach(fixed<Width>, [&](int j) { held.store(r, c + j, Pack<Lane>(words[j])); });
+    });
+  });
+  return held;
+}
+
+/// Stores lane i of the packs of m into object first + i of `array`, each object row by row and
+/// whole before the next, as element by element. Rows of lanes go in words transposed in registers.
+template <Matrix V, Packed P, int Rows, int Cols>
+void storeAbreast(const V& array, int first, const Local<P, Rows, Cols>& m) {
+  using Lane = LaneOf<P>;
+  if constexpr (RowsOfLanes<V, Lane>) {
+    constexpr int bytes = sizeof(Lane);
+    Block<bytes> words[Rows][Cols];  // of row r from column c on; word i for object first + i
+    forEach(fixed<Rows>, [&](int r) {
+      forEachPack<Lane>(fixed<Cols>, [&]<int Width>(int c, Fixed<Width>) {
+        if constexpr (Width > 1) {
+          forEach(lanes<Lane>, [&](int j) {
+            words[r][c][j] = j < Width ? Word(m.load(r, c + j)) : _mm_setzero_si128();
+          });
+          transposeLanes<bytes>(words[r][c]);
+        }
+      });
+    });
+    forEach(lanes<Lane>, [&](int i) {
+      const auto one = array[first + i];
+      forEach(fixed<Rows>, [&](int r) {
+        forEachPack<Lane>(fixed<Cols>, [&]<int Width>(int c, Fixed<Width>) {
+          if constexpr (Width == 1) {
+            one.store(r, c, m.load(r, c)[i]);  // a lane needs no transpose
+          } else {
+            storeWord<Width * bytes>(one.address(r, c), words[r][c][i]);
+          }
+        });
+      });
+    });
+  } else {
+    forEach(lanes<Lane>, [&](int i) {
+      const auto one = array[first + i];
+      forEach(fixed<Rows>, fixed<Cols>,
+              [&](int r, int c) { one.store(r, c, narrow<ElementOf<V>>(m.load(r, c)[i])); });
+    });
+  }
 }
 
 }  // namespace vokm

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include "core/places.h"
+#include "core/sizes.h"
 
 namespace vokm {
 
@@ -38,10 +39,19 @@ void storeWord(byte* address, Word word) {
   }
 }
 
+/// As many words as there are lanes of `Bytes` bytes in one.
+template <int Bytes>
+struct Block {
+  Word words[16 / Bytes];
+
+  Word& operator[](int i) { return words[i]; }
+  const Word& operator[](int i) const { return words[i]; }
+};
+
 /// Transposes a square block of lanes: afterwards lane c of word r holds what lane r of word c
 /// held. The lanes are of `Bytes` bytes, 4 or 8, so that the block fills the words.
 template <int Bytes>
-void transposeLanes(Word (&w)[16 / Bytes]) {
+void transposeLanes(Block<Bytes>& w) {
   if constexpr (Bytes == 8) {
     const Word low = _mm_unpacklo_epi64(w[0], w[1]);
     w[1] = _mm_unpackhi_epi64(w[0], w[1]);
@@ -55,6 +65,18 @@ void transposeLanes(Word (&w)[16 / Bytes]) {
     w[2] = _mm_unpacklo_epi64(last01, last23);
     w[3] = _mm_unpackhi_epi64(last01, last23);
   }
+}
+
+/// Words 0 to Rows - 1 of `Width` lanes of `Bytes` bytes, each at address(i), transposed: word c
+/// then holds lane c of each word read, in order. No other byte is read.
+template <int Bytes, int Rows, int Width>
+Block<Bytes> loadTransposed(auto address) {
+  Block<Bytes> w;
+  forEach(fixed<16 / Bytes>, [&](int i) {
+    w[i] = i < Rows ? loadWord<Width * Bytes>(address(i)) : _mm_setzero_si128();
+  });
+  transposeLanes<Bytes>(w);
+  return w;
 }
 
 }  // namespace vokm

@@ -38,13 +38,17 @@ bool invertInto(const Src& src, Dst dst, int first) {
   } else {
     if (!outOfLine(invertBy<Method>, a, inverse, rows)) return false;
   }
-  forEach(fixed<matrices>, [&](int lane) {
-    const auto one = dst[first + lane];
-    forEach(fixed<n * n>, [&](auto k) {
-      constexpr auto at = Method::template writes<n>[k];
-      one.store(rows[at[0]], at[1], laneOf(inverse.load(at[0], at[1]), lane));
+  if constexpr (matrices > 1 && Method::template writes<n> == rowByRow<n>) {
+    storeAbreast(dst, first, inverse);  // side by side, no matrix chooses its columns
+  } else {
+    forEach(fixed<matrices>, [&](int lane) {
+      const auto one = dst[first + lane];
+      forEach(fixed<n * n>, [&](auto k) {
+        constexpr auto at = Method::template writes<n>[k];
+        one.store(rows[at[0]], at[1], laneOf(inverse.load(at[0], at[1]), lane));
+      });
     });
-  });
+  }
   return true;
 }
 
