@@ -158,9 +158,11 @@ concept RowsOfLanes =
     Unrolled<V> && V::hasContiguousRows && std::same_as<std::remove_const_t<ElementOf<V>>, Lane>;
 
 /// Loads the objects of `packs` whole, as `hold` does, but reads each row in words that are
-/// transposed in registers: the same elements, each read once, in fewer loads.
+/// transposed in registers: the same elements, each read once, in fewer loads. Measured on Invert:
+/// pairs of doubles in rows of up to 4 go faster element by element, each load near its use.
 template <Real Lane, RowsOfLanes<Lane> V>
-auto hold(const Abreast<Lane, V>& packs) {
+requires(lanes<Lane> > 2 || std::remove_const_t<decltype(V::cols)>::value >
+                                4) auto hold(const Abreast<Lane, V>& packs) {
   using Rows = std::remove_const_t<decltype(V::rows)>;
   using Cols = std::remove_const_t<decltype(V::cols)>;
   Local<Pack<Lane>, Rows::value, Cols::value> held;
