@@ -23,8 +23,50 @@ struct DotProductOf {
   }
 };
 
+struct AscendingWidened;
+
+/// Two dot products at once, one to each lane: within each object the products are formed two at a
+/// time, as `AscendingWidened` forms them, and are then regrouped term by term, so that each lane
+/// adds exactly what its object alone would, in the same order.
+template <int N>
+DoublePack ascendingWidenedPair(Fixed<N> n, const Placed auto& a, const Placed auto& b, int k) {
+  const auto a0 = a[k], b0 = b[k], a1 = a[k + 1], b1 = b[k + 1];
+  const auto first = packedTermsOf<double>(a0, b0), second = packedTermsOf<double>(a1, b1);
+  Local<DoublePack, 1, N> terms;
+  forEachPack<double>(n, [&]<int Width>(int j, Fixed<Width> width) {
+    const auto t0 = first(j, width), t1 = second(j, width);
+    if constexpr (Width == 2) {
+      terms.store(0, j, DoublePack(_mm_unpacklo_pd(t0, t1)));
+      terms.store(0, j + 1, DoublePack(_mm_unpackhi_pd(t0, t1)));
+    } else {
+      terms.store(0, j, DoublePack{t0, t1});
+    }
+  });
+  return sumFromFirst(n, [&](int j) { return terms.load(0, j); });
+}
+
+/// The walk of dot products. `AscendingWidened` on contiguous vectors of 3 to 6 elements takes two
+/// objects at a time, and stores their results together.
 template <class Sum>
-using EachDotProduct = PerObject<DotProductOf<Sum>>;
+struct EachDotProduct {
+  template <Placed A, Placed B, Placed Dst>
+  VokResult operator()(Size auto count, A a, B b, Dst dst) const {
+    if constexpr (std::same_as<Sum, AscendingWidened> && Unrolled<A> && A::hasContiguousRows &&
+                  B::hasContiguousRows && Dst::hasContiguousRows) {
+      const auto results = dst.with(dst.place, fixed<1>, count);
+      forEachPack<double>(count, [&]<int Width>(int k, Fixed<Width> width) {
+        if constexpr (Width == 2) {
+          storePack(results, 0, k, width, ascendingWidenedPair(a.cols, a, b, k));
+        } else {
+          DotProductOf<Sum>{}(a[k], b[k], dst[k]);
+        }
+      });
+      return vokOk;
+    } else {
+      return PerObject<DotProductOf<Sum>>{}(count, a, b, dst);
+    }
+  }
+};
 
 /// The walk of dot products summed by `Sum`, or by the sum on the x87 unit that it stands in for
 /// where the thread's controls would not give it the same bits.
