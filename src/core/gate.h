@@ -1,0 +1,148 @@
+// The gate for kernels whose prescribed arithmetic is the x87 unit's: where packed SSE gives that
+// unit's bits, groups of objects go side by side in packs, and each group proves afterwards that it
+// did.
+//
+// Under matching controls (`sseMatchesX87`), a formula in `double` differs from the same formula on
+// the x87 unit only where a value leaves the range of `double`: the x87 unit keeps its wide
+// exponent. SSE tells when that may have happened: overflow, underflow, a denormal operand or an
+// invalid operation sets a sticky flag in MXCSR. A NaN result is also sent back, so that no NaN
+// ever depends on which unit made it. A group that passes has the bits of the x87 path; one that
+// fails is done again, object by object, on the x87 unit.
+#pragma once
+
+#include <vokm.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "core/arithmetic.h"
+#include "core/packs.h"
+#include "core/views.h"
+
+namespace vokm {
+
+namespace gate {
+
+/// Every SSE exception flag but inexact: invalid, denormal operand, divide by zero, overflow and
+/// underflow.
+inline constexpr std::uint32_t watchedFlags = 0x1F;
+
+inline std::uint32_t readMxcsr() {
+  std::uint32_t state;
+  asm volatile("stmxcsr %0" : "=m"(state) : : "memory");
+  return state;
+}
+
+inline void writeMxcsr(std::uint32_t state) {
+  asm volatile("ldmxcsr %0" : : "m"(state) : "memory");
+}
+
+/// Calls f on every pack of some results: a pack, a `Wide`, a `Local` of either, or an array.
+template <class R>
+void forEachPackIn(R& results, auto f) {
+  using Plain = std::remove_const_t<R>;
+  if constexpr (Packed<Plain>) {
+    f(results);
+  } else if constexpr (requires { results.packs; }) {
+    for (auto& pack : results.packs) f(pack);
+  } else if constexpr (requires { results.elements; }) {
+    forEachPackIn(results.elements, f);
+  } else {
+    for (auto& element : results) forEachPackIn(element, f);
+  }
+}
+
+}  // namespace gate
+
+/// The watch over one call. It reads the x87 control word and MXCSR once, when it is made. If they
+/// match (`isOpen`), it clears any watched flag the caller had left set, so that those cannot hide
+/// a failing group; at its end the caller's flags are set again. So the caller sees every flag it
+/// had, and beyond those at most the inexact flag of groups that passed: where the x87 path would
+/// have raised inexact in its own status word, the packed one raises it in MXCSR. A group that
+/// fails leaves no flag of its own in MXCSR. The control bits are never changed.
+class X87Gate {
+ public:
+  X87Gate() : isOpen_(sseMatchesX87()) {
+    if (!isOpen_) return;
+    entry_ = gate::readMxcsr();
+    passed_ = entry_ & ~gate::watchedFlags;
+    mustRestore_ = (entry_ & gate::watchedFlags) != 0;
+    if (mustRestore_) gate::writeMxcsr(passed_);
+  }
+  ~X87Gate() {
+    if (mustRestore_) gate::writeMxcsr(entry_ | gate::readMxcsr());
+  }
+  X87Gate(const X87Gate&) = delete;
+  X87Gate& operator=(const X87Gate&) = delete;
+
+  bool isOpen() const { return isOpen_; }
+
+  /// Whether the packed operations since the last check, which computed `results`, gave the x87
+  /// bits: no watched flag went up and no lane of the results holds a NaN. The results are pinned
+  /// in registers first, so that no operation that made them can move past the read of the flags.
+  /// A failure takes its flags back.
+  template <class Results>
+  bool passes(Results& results) {
+    using Mask [[gnu::vector_size(16)]] = long long;
+    Mask nan{};
+    gate::forEachPackIn(results, [&](auto& pack) {
+      asm volatile("" : "+x"(pack));
+      nan |= Mask(pack != pack);
+    });
+    const std::uint32_t now = gate::readMxcsr();
+    if ((now & gate::watchedFlags) == 0 && !inAnyLane(nan)) {
+      passed_ = now;
+      return true;
+    }
+    gate::writeMxcsr(passed_);
+    mustRestore_ = true;
+    return false;
+  }
+
+ private:
+  bool isOpen_;
+  bool mustRestore_ = false;
+  std::uint32_t entry_ = 0, passed_ = 0;  // MXCSR on entry, and after the last group that passed
+};
+
+/// Does objects 0, ..., count - 1 of a call whose prescribed arithmetic is the x87 unit's, in
+/// ascending order. Where the gate is open, each full group of `Group` objects from k on goes at
+/// once: packed(k) computes it without writing anything and returns its results, and store(k,
+/// results) writes them once the gate has passed them. A group that fails, the objects that fill no
+/// group, and every object of a call whose controls do not match go one at a time through one(k),
+/// on the x87 unit. one(k) may return a status: an error ends the walk and leaves the later objects
+/// untouched, and a warning is returned after the last object. A packed group gives `vokOk`, so
+/// only kernels whose packed objects always do may use it.
+template <int Group>
+VokResult forEachGated(Fixed<Group>, int count, auto packed, auto store, auto one) {
+  X87Gate gate;
+  VokResult result = vokOk;
+  int k = 0;
+  // Objects k, ..., end - 1 alone; false after an error, which is then the result.
+  const auto alone = [&](int end) {
+    for (; k < end; ++k) {
+      if constexpr (std::is_void_v<decltype(one(k))>) {
+        one(k);
+      } else if (const VokResult status = one(k); status != vokOk) {
+        result = status;
+        if (status < vokOk) return false;
+      }
+    }
+    return true;
+  };
+  if (gate.isOpen()) {
+    while (count - k >= Group) {
+      auto results = packed(k);
+      if (gate.passes(results)) {
+        store(k, results);
+        k += Group;
+      } else if (!alone(k + Group)) {
+        return result;
+      }
+    }
+  }
+  alone(count);
+  return result;
+}
+
+}  // namespace vokm
