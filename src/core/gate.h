@@ -12,6 +12,7 @@
 
 #include <vokm.h>
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -106,15 +107,18 @@ class X87Gate {
 };
 
 /// Does objects 0, ..., count - 1 of a call whose prescribed arithmetic is the x87 unit's, in
-/// ascending order. Where the gate is open, each full group of `Group` objects from k on goes at
-/// once: packed(k) computes it without writing anything and returns its results, and store(k,
-/// results) writes them once the gate has passed them. A group that fails, the objects that fill no
-/// group, and every object of a call whose controls do not match go one at a time through one(k),
-/// on the x87 unit. one(k) may return a status: an error ends the walk and leaves the later objects
-/// untouched, and a warning is returned after the last object. A packed group gives `vokOk`, so
-/// only kernels whose packed objects always do may use it.
-template <int Group>
-VokResult forEachGated(Fixed<Group>, int count, auto packed, auto store, auto one) {
+/// ascending order. Where the gate is open, the objects go in checks of `Steps` steps of `Group`
+/// objects: packed(k) computes the objects from k on without writing anything and returns its
+/// results; once the gate has passed all the steps of a check, store(k, results) writes each step's
+/// results in turn. A read of the flags waits for every operation before it, so a check of several
+/// steps lets their chains of operations overlap. The objects of a check that fails, those that
+/// fill no check, and every object of a call whose controls do not match go one at a time through
+/// one(k), on the x87 unit. one(k) may return a status: an error ends the walk and leaves the later
+/// objects untouched, and a warning is returned after the last object. A packed step gives `vokOk`,
+/// so only kernels whose packed objects always do may use it.
+template <int Group, int Steps>
+VokResult forEachGated(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, auto one) {
+  constexpr int checked = Group * Steps;
   X87Gate gate;
   VokResult result = vokOk;
   int k = 0;
@@ -131,18 +135,25 @@ VokResult forEachGated(Fixed<Group>, int count, auto packed, auto store, auto on
     return true;
   };
   if (gate.isOpen()) {
-    while (count - k >= Group) {
-      auto results = packed(k);
+    while (count - k >= checked) {
+      std::array<decltype(packed(k)), Steps> results;
+      for (int i = 0; i < Steps; ++i) results[i] = packed(k + i * Group);
       if (gate.passes(results)) {
-        store(k, results);
-        k += Group;
-      } else if (!alone(k + Group)) {
+        for (int i = 0; i < Steps; ++i) store(k + i * Group, results[i]);
+        k += checked;
+      } else if (!alone(k + checked)) {
         return result;
       }
     }
   }
   alone(count);
   return result;
+}
+
+/// The same with one step to a check.
+template <int Group>
+VokResult forEachGated(Fixed<Group> group, int count, auto packed, auto store, auto one) {
+  return forEachGated(group, fixed<1>, count, packed, store, one);
 }
 
 }  // namespace vokm

@@ -208,14 +208,25 @@ struct Abreast {
   std::remove_const_t<decltype(V::rows)> rows = array.rows;
   std::remove_const_t<decltype(V::cols)> cols = array.cols;
 
+  /// Where rows move whole and the columns are fixed, this reads the block of columns around c that
+  /// `held` would, so that loads of neighbouring columns share their loads and transposes.
   Element load(int r, int c) const {
     Element e;
     forEach(fixed<Packs>, [&](int p) {
-      packOf(e, p) = gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c); });
+      if constexpr (movesRowsWhole && FixedSize<decltype(cols)>) {
+        readRow(
+            r, p, [&](int) -> auto& { return packOf(e, p); }, c);
+      } else {
+        packOf(e, p) = gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c); });
+      }
     });
     return e;
   }
   void store(int r, int c, Element e) const {
+    if constexpr (isScalarRun) {
+      forEach(fixed<Packs>, [&](int p) { storeAt(at(p, 0, 0, 0), packOf(e, p)); });
+      return;
+    }
     forEach(fixed<Packs>, [&](int p) {
       forEach(lanes<Lane>,
               [&](int i) { object(p, i).store(r, c, narrow<ElementOf<V>>(packOf(e, p)[i])); });
@@ -253,23 +264,37 @@ struct Abreast {
  private:
   static constexpr bool movesRowsWhole =
       std::same_as<Lane, ElementOf<V>> && std::remove_cvref_t<V>::hasContiguousRows;
+  /// Whether the objects are scalars of type Lane that follow one another, as packed results do.
+  static constexpr bool isScalarRun = [] {
+    if constexpr (Unrolled<V>) {
+      using Place = std::remove_cvref_t<decltype(std::declval<V>().place)>;
+      return std::same_as<Lane, ElementOf<V>> &&
+             decltype(rows)::value * decltype(cols)::value == 1 &&
+             std::same_as<Place, Gapless<sizeof(Lane), true>>;
+    }
+    return false;
+  }();
 
   auto object(int p, int i) const { return array[first + p * lanes<Lane> + i]; }
   byte* at(int p, int i, int r, int c) const { return object(p, i).address(r, c); }
 
-  /// Sets pack(c) for each column c of row r to the elements of the objects of pack p.
-  void readRow(int r, int p, auto pack) const {
+  /// Sets pack(c) for each column c of row r to the elements of the objects of pack p; or, if
+  /// `only` is a column, pack(only) alone.
+  void readRow(int r, int p, auto pack, int only = -1) const {
     using namespace transposes;
     forEachPack<Lane>(cols, [&](int c, auto width) {
+      const auto set = [&](int j, auto column) {
+        if (only < 0 || c + j == only) pack(c + j) = column;
+      };
+      if (only >= 0 && (only < c || only >= c + width)) return;
       if constexpr (!movesRowsWhole || width == 1) {
         forEach(width, [&](int j) {
-          pack(c + j) =
-              gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c + j); });
+          set(j, gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c + j); }));
         });
       } else if constexpr (lanes<Lane> == 2) {
         const auto t =
             transpose(loadFrom<DoublePack>(at(p, 0, r, c)), loadFrom<DoublePack>(at(p, 1, r, c)));
-        pack(c) = t[0], pack(c + 1) = t[1];
+        set(0, t[0]), set(1, t[1]);
       } else {
         const auto row = [&](int i) {
           if constexpr (width == 4) {
@@ -279,7 +304,7 @@ struct Abreast {
           }
         };
         const auto t = transpose(row(0), row(1), row(2), row(3));
-        forEach(width, [&](int j) { pack(c + j) = t[j]; });
+        forEach(width, [&](int j) { set(j, t[j]); });
       }
     });
   }
@@ -315,16 +340,6 @@ struct Abreast {
 template <Real Lane, int Packs = 1, Matrix V>
 Abreast<Lane, V, Packs> abreast(const V& array, int first) {
   return {array, first};
-}
-
-/// Row r of m, as a vector. Objects side by side with a fixed number of columns read it whole.
-template <Matrix M>
-auto rowOf(const M& m, int r) {
-  if constexpr (requires { m.heldRow(r); }) {
-    return m.heldRow(r);
-  } else {
-    return Computed{[&m, r](int c) { return m.load(r, c); }};
-  }
 }
 
 }  // namespace vokm
