@@ -13,6 +13,16 @@
 
 namespace vokm {
 
+/// The vector whose element j is element(j).
+template <class F>
+struct Computed {
+  using Element = std::invoke_result_t<F, int>;
+
+  F element;
+
+  Element load(int, int j) const { return element(j); }
+};
+
 /// A pack is in its arithmetic already; each of its lanes belongs to a sum of its own.
 template <Arithmetic Work>
 auto widened(auto x) {

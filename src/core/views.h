@@ -53,16 +53,6 @@ struct Constant {
   Constant operator[](int) const { return *this; }
 };
 
-/// The vector whose element j is element(j).
-template <class F>
-struct Computed {
-  using Element = std::invoke_result_t<F, int>;
-
-  F element;
-
-  Element load(int, int j) const { return element(j); }
-};
-
 /// A matrix on the stack, which no store to the caller's memory can change.
 template <class T, int Rows, int Cols>
 struct Local {
