@@ -198,7 +198,13 @@ inline std::array<FloatPack, 4> transpose(FloatPack a, FloatPack b, FloatPack c,
 /// `load` and `store` move one element of each object. `held` and `storeHeld` move whole objects:
 /// where the rows of the array are contiguous and Lane is its element type, each row of each object
 /// is read or written with full-width loads and stores, and transposed in registers.
-template <Real Lane, Matrix V, int Packs = 1>
+/// How `Abreast::load` reads an element of each object.
+enum class Loads {
+  oneByOne,     ///< each element alone
+  inRowBlocks,  ///< the block of columns that `held` reads with it, where rows move whole
+};
+
+template <Real Lane, Matrix V, int Packs = 1, Loads HowLoaded = Loads::oneByOne>
 struct Abreast {
   using Element = PacksOf<Lane, Packs>;
   static constexpr int objects = Packs * lanes<Lane>;
@@ -208,12 +214,14 @@ struct Abreast {
   std::remove_const_t<decltype(V::rows)> rows = array.rows;
   std::remove_const_t<decltype(V::cols)> cols = array.cols;
 
-  /// Where rows move whole and the columns are fixed, this reads the block of columns around c that
-  /// `held` would, so that loads of neighbouring columns share their loads and transposes.
+  /// In row blocks, where rows move whole and the columns are fixed, this reads the block of
+  /// columns around c that `held` would, so that loads of neighbouring columns share their loads
+  /// and transposes. That pays where an algorithm reads a row in order.
   Element load(int r, int c) const {
     Element e;
     forEach(fixed<Packs>, [&](int p) {
-      if constexpr (movesRowsWhole && FixedSize<decltype(cols)>) {
+      if constexpr (HowLoaded == Loads::inRowBlocks && movesRowsWhole &&
+                    FixedSize<decltype(cols)>) {
         readRow(
             r, p, [&](int) -> auto& { return packOf(e, p); }, c);
       } else {
@@ -339,6 +347,11 @@ struct Abreast {
 
 template <Real Lane, int Packs = 1, Matrix V>
 Abreast<Lane, V, Packs> abreast(const V& array, int first) {
+  return {array, first};
+}
+
+template <Real Lane, int Packs = 1, Matrix V>
+Abreast<Lane, V, Packs, Loads::inRowBlocks> abreastInRowBlocks(const V& array, int first) {
   return {array, first};
 }
 
