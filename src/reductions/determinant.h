@@ -24,8 +24,9 @@ Work expansion(const Unrolled auto& a) {
 
 /// A contiguous array goes a pack at a time. The `float` expansion is in SSE anyway; the `double`
 /// one is the x87 unit's, and goes in packs where the gate gives its bits, `Steps` packs to a check
-/// up to order `LongChecksUpTo`, and `ShortSteps` at higher orders. The buffer is not touched.
-template <int Steps, int LongChecksUpTo, int ShortSteps>
+/// up to order `LongChecksUpTo` and `ShortSteps` at higher orders; `ApartSteps` where the
+/// determinants lie apart from the matrices. The buffer is not touched.
+template <int Steps, int LongChecksUpTo, int ShortSteps, int ApartSteps>
 struct Expand {
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {
@@ -45,7 +46,11 @@ struct Expand {
       const auto packed = [&](int k) { return expansion<Pack<T>>(abreast<T>(src, k)); };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
       constexpr int steps = decltype(Src::rows)::value <= LongChecksUpTo ? Steps : ShortSteps;
-      forEachGated(lanes<T>, fixed<steps>, count, packed, store, one);
+      if (liesApart(src, dst, count)) {
+        forEachGatedApart(lanes<T>, fixed<ApartSteps>, count, packed, store, one);
+      } else {
+        forEachGated(lanes<T>, fixed<steps>, count, packed, store, one);
+      }
     }
     return vokOk;
   }
@@ -62,6 +67,6 @@ struct Eliminate {
   }
 };
 
-using Det = ByOrder<Expand<32, 5, 4>, PerObject<Eliminate>>;
+using Det = ByOrder<Expand<32, 5, 4, 64>, PerObject<Eliminate>>;
 
 }  // namespace vokm::reductions

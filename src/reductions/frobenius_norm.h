@@ -80,7 +80,8 @@ struct FloatsAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
     const auto packs = [&](int k, auto width) {
       constexpr int n = decltype(width)::value;
-      const auto sums = OneByOne<PacksOf<float, n>>::sumOfSquares(abreast<float, n>(src, k));
+      const auto sums =
+          OneByOne<PacksOf<float, n>>::sumOfSquares(abreastInRowBlocks<float, n>(src, k));
       abreast<float, n>(dst, k).store(0, 0, sqrt(sums));
       return width * lanes<float>;
     };
@@ -95,19 +96,24 @@ struct FloatsAbreast {
 
 /// The untested norms of an array of `double` matrices, `OneByOne<X87>`. Where the gate is open,
 /// `Packs` packs of two matrices go side by side in `double`, with the bits of the x87 unit, in
-/// checks of `Steps` such steps.
-template <int Packs, int Steps>
+/// checks of `Steps` such steps, or of `ApartSteps` where the norms lie apart from the matrices.
+template <int Packs, int Steps, int ApartSteps>
 struct DoublesAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
     const auto packed = [&](int k) {
-      return sqrt(OneByOne<PacksOf<double, Packs>>::sumOfSquares(abreast<double, Packs>(src, k)));
+      return sqrt(OneByOne<PacksOf<double, Packs>>::sumOfSquares(
+          abreastInRowBlocks<double, Packs>(src, k)));
     };
     const auto store = [&](int k, const auto& roots) {
       abreast<double, Packs>(dst, k).store(0, 0, roots);
     };
     const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
-    return forEachGated(fixed<Packs * lanes<double>>, fixed<Steps>, count, packed, store,
-                        [&](int k) { return norm(src[k], dst[k]); });
+    const auto one = [&](int k) { return norm(src[k], dst[k]); };
+    constexpr auto group = fixed<Packs * lanes<double>>;
+    if (liesApart(src, dst, count)) {
+      return forEachGatedApart(group, fixed<ApartSteps>, count, packed, store, one);
+    }
+    return forEachGated(group, fixed<Steps>, count, packed, store, one);
   }
 };
 

@@ -38,7 +38,7 @@ using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
 using Untested32f = AtAnySize<FloatsAbreast<2>>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
-using UntestedGated = AtAnySize<DoublesAbreast<2, 8>>;
+using UntestedGated = AtAnySize<DoublesAbreast<2, 8, 64>>;
 
 /// In an array, the unrolled shapes are never tested and the others always.
 template <class Shapes, class Untested, class OtherSquares>

@@ -82,17 +82,19 @@ inline std::vector<uint64_t> bitsOf(const Dense& m) {
   return bits;
 }
 
-/// Lays out `count` matrices of order n in runs of 64: a first run of moderate ones, then runs with
-/// one special matrix each at changing places, then one with a special matrix in every seventh
-/// place, and the rest with one more. Expects the call on all of them to give, in every control
-/// state, the bits of a call on each matrix alone, and a warning if any of those calls gives one.
+/// Lays out `count` matrices of order n in runs of 64: a first half of moderate ones, then runs
+/// with one special matrix each at changing places, then one with a special matrix in every seventh
+/// place, and the rest with one more. `count` must leave whole groups of each kind for the kernel.
+/// Expects the call on all of them to give, in every control state, the bits of a call on each
+/// matrix alone, and a warning if any of those calls gives one.
 inline void expectPackedAsAlone(const std::string& name, int n, int count, Layout layout) {
   std::mt19937 generator(n);
   std::vector<Dense> objects;
   int kind = 0;
   for (int k = 0; k < count; ++k) {
     const int run = k / 64, place = k % 64, last = count / 64 - 1;
-    const bool special = run > 0 && (run == last ? place % 7 == 3 : place == (23 * run) % 64);
+    const bool special =
+        run >= count / 128 && (run == last ? place % 7 == 3 : place == (23 * run) % 64);
     objects.push_back(withSpecials(special ? 1 + kind++ % (specialKinds - 1) : 0, n, generator));
   }
   Call all(name, Sizes(n).with("count", count), layout);
