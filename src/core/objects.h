@@ -42,10 +42,12 @@ VokResult forEachAbreastBy(int count, auto tryAbreast, auto one) {
 /// The same with tryPack(k), which does the `lanes<Lane>` objects from k on at once, or declines.
 template <Real Lane>
 VokResult forEachAbreast(int count, auto tryPack, auto one) {
-  const auto tryAbreast = [&](int k) {
-    return count - k >= lanes<Lane> && tryPack(k) ? int{lanes<Lane>} : 0;
-  };
-  return forEachAbreastBy(count, tryAbreast, one);
+  for (int k = 0; k < count; ++k) {
+    while (count - k >= lanes<Lane> && tryPack(k)) k += lanes<Lane>;
+    if (k == count) break;
+    if (const VokResult status = one(k); status != vokOk) return status;
+  }
+  return vokOk;
 }
 
 // A *walk* is a type whose `operator()(count, operands...)` does all the objects of a call.
