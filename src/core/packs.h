@@ -4,6 +4,8 @@
 
 #include <emmintrin.h>
 
+#include <array>
+
 #include "core/arithmetic.h"
 #include "core/views.h"
 #include "core/words.h"
@@ -126,28 +128,231 @@ void forEachPack(N n, auto f) {
   }
 }
 
-/// Objects `first`, `first` + 1, ... of an array side by side, one to a lane. An algorithm without
-/// branches computes them all at once through this view.
-template <Real Lane, Matrix V>
+/// N packs that step together: each operation applies to every pack, lane by lane, so N chains of
+/// dependent operations are in flight at once and each lane still rounds like the scalar.
+template <Packed P, int N>
+struct Wide {
+  P packs[N];
+
+  P& operator[](int i) { return packs[i]; }
+  const P& operator[](int i) const { return packs[i]; }
+
+#define VOKM_WIDE_OPERATOR(op)                                                \
+  friend Wide operator op(Wide a, const Wide& b) {                            \
+    forEach(fixed<N>, [&](int i) { a.packs[i] = a.packs[i] op b.packs[i]; }); \
+    return a;                                                                 \
+  }
+  VOKM_WIDE_OPERATOR(+)
+  VOKM_WIDE_OPERATOR(-)
+  VOKM_WIDE_OPERATOR(*)
+  VOKM_WIDE_OPERATOR(/)
+#undef VOKM_WIDE_OPERATOR
+
+  friend Wide operator-(Wide a) {
+    forEach(fixed<N>, [&](int i) { a.packs[i] = -a.packs[i]; });
+    return a;
+  }
+  friend Wide sqrt(Wide a) {
+    forEach(fixed<N>, [&](int i) { a.packs[i] = sqrt(a.packs[i]); });
+    return a;
+  }
+};
+
+/// The element of `Packs` packs of Lane: a pack itself, or a `Wide` of them.
+template <Real Lane, int Packs>
+using PacksOf = std::conditional_t<Packs == 1, Pack<Lane>, Wide<Pack<Lane>, Packs>>;
+
+/// Pack i of a `Wide`, or the pack itself.
+template <class E>
+auto& packOf(E& element, int i) {
+  if constexpr (Packed<std::remove_const_t<E>>) {
+    return element;
+  } else {
+    return element[i];
+  }
+}
+
+namespace transposes {
+
+/// Shuffles of two packs, by the indices of their concatenation.
+template <int... I>
+auto pick(auto a, auto b) {
+  return __builtin_shufflevector(a, b, I...);
+}
+
+/// The 2 x 2 or 4 x 4 transpose: row i of the result is lane i of each of the rows.
+inline std::array<DoublePack, 2> transpose(DoublePack a, DoublePack b) {
+  return {pick<0, 2>(a, b), pick<1, 3>(a, b)};
+}
+inline std::array<FloatPack, 4> transpose(FloatPack a, FloatPack b, FloatPack c, FloatPack d) {
+  const FloatPack ab01 = pick<0, 4, 1, 5>(a, b), cd01 = pick<0, 4, 1, 5>(c, d);
+  const FloatPack ab23 = pick<2, 6, 3, 7>(a, b), cd23 = pick<2, 6, 3, 7>(c, d);
+  return {pick<0, 1, 4, 5>(ab01, cd01), pick<2, 3, 6, 7>(ab01, cd01), pick<0, 1, 4, 5>(ab23, cd23),
+          pick<2, 3, 6, 7>(ab23, cd23)};
+}
+
+}  // namespace transposes
+
+/// Objects `first`, `first` + 1, ... of an array side by side, one to a lane of `Packs` packs. An
+/// algorithm without branches computes them all at once through this view.
+///
+/// `load` and `store` move one element of each object. `held` and `storeHeld` move whole objects:
+/// where the rows of the array are contiguous and Lane is its element type, each row of each object
+/// is read or written with full-width loads and stores, and transposed in registers.
+/// How `Abreast::load` reads an element of each object.
+enum class Loads {
+  oneByOne,     ///< each element alone
+  inRowBlocks,  ///< the block of columns that `held` reads with it, where rows move whole
+};
+
+template <Real Lane, Matrix V, int Packs = 1, Loads HowLoaded = Loads::oneByOne>
 struct Abreast {
-  using Element = Pack<Lane>;
+  using Element = PacksOf<Lane, Packs>;
+  static constexpr int objects = Packs * lanes<Lane>;
 
   V array;
   int first;
   std::remove_const_t<decltype(V::rows)> rows = array.rows;
   std::remove_const_t<decltype(V::cols)> cols = array.cols;
 
+  /// In row blocks, where rows move whole and the columns are fixed, this reads the block of
+  /// columns around c that `held` would, so that loads of neighbouring columns share their loads
+  /// and transposes. That pays where an algorithm reads a row in order.
   Element load(int r, int c) const {
-    return gather<Lane>(lanes<Lane>, [&](int i) { return array[first + i].load(r, c); });
+    Element e;
+    forEach(fixed<Packs>, [&](int p) {
+      if constexpr (HowLoaded == Loads::inRowBlocks && movesRowsWhole &&
+                    FixedSize<decltype(cols)>) {
+        readRow(
+            r, p, [&](int) -> auto& { return packOf(e, p); }, c);
+      } else {
+        packOf(e, p) = gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c); });
+      }
+    });
+    return e;
   }
-  void store(int r, int c, Element pack) const {
-    forEach(lanes<Lane>,
-            [&](int i) { array[first + i].store(r, c, narrow<ElementOf<V>>(pack[i])); });
+  void store(int r, int c, Element e) const {
+    if constexpr (isScalarRun) {
+      forEach(fixed<Packs>, [&](int p) { storeAt(at(p, 0, 0, 0), packOf(e, p)); });
+      return;
+    }
+    forEach(fixed<Packs>, [&](int p) {
+      forEach(lanes<Lane>,
+              [&](int i) { object(p, i).store(r, c, narrow<ElementOf<V>>(packOf(e, p)[i])); });
+    });
+  }
+
+  /// Row r of every object.
+  auto heldRow(int r) const requires FixedSize<decltype(cols)> {
+    Local<Element, 1, decltype(cols)::value> row;
+    forEach(fixed<Packs>, [&](int p) {
+      readRow(
+          r, p, [&](int c) -> auto& { return packOf(row.elements[0][c], p); });
+    });
+    return row;
+  }
+
+  /// Every element of every object, read row by row.
+  auto held() const requires Unrolled<V> {
+    Local<Element, decltype(rows)::value, decltype(cols)::value> m;
+    forEach(rows, [&](int r) {
+      const auto row = heldRow(r);
+      forEach(cols, [&](int c) { m.elements[r][c] = row.elements[0][c]; });
+    });
+    return m;
+  }
+
+  /// Stores every element of m, row by row; each object's row is complete before the next object's.
+  void storeHeld(const Matrix auto& m) const requires Unrolled<V> {
+    forEach(rows, [&](int r) {
+      forEach(fixed<Packs>,
+              [&](int p) { writeRow(r, p, [&](int c) { return packOf(m.load(r, c), p); }); });
+    });
+  }
+
+ private:
+  static constexpr bool movesRowsWhole =
+      std::same_as<Lane, ElementOf<V>> && std::remove_cvref_t<V>::hasContiguousRows;
+  /// Whether the objects are scalars of type Lane that follow one another, as packed results do.
+  static constexpr bool isScalarRun = [] {
+    if constexpr (Unrolled<V>) {
+      using Place = std::remove_cvref_t<decltype(std::declval<V>().place)>;
+      return std::same_as<Lane, ElementOf<V>> &&
+             decltype(rows)::value * decltype(cols)::value == 1 &&
+             std::same_as<Place, Gapless<sizeof(Lane), true>>;
+    }
+    return false;
+  }();
+
+  auto object(int p, int i) const { return array[first + p * lanes<Lane> + i]; }
+  byte* at(int p, int i, int r, int c) const { return object(p, i).address(r, c); }
+
+  /// Sets pack(c) for each column c of row r to the elements of the objects of pack p; or, if
+  /// `only` is a column, pack(only) alone.
+  void readRow(int r, int p, auto pack, int only = -1) const {
+    using namespace transposes;
+    forEachPack<Lane>(cols, [&](int c, auto width) {
+      const auto set = [&](int j, auto column) {
+        if (only < 0 || c + j == only) pack(c + j) = column;
+      };
+      if (only >= 0 && (only < c || only >= c + width)) return;
+      if constexpr (!movesRowsWhole || width == 1) {
+        forEach(width, [&](int j) {
+          set(j, gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c + j); }));
+        });
+      } else if constexpr (lanes<Lane> == 2) {
+        const auto t =
+            transpose(loadFrom<DoublePack>(at(p, 0, r, c)), loadFrom<DoublePack>(at(p, 1, r, c)));
+        set(0, t[0]), set(1, t[1]);
+      } else {
+        const auto row = [&](int i) {
+          if constexpr (width == 4) {
+            return loadFrom<FloatPack>(at(p, i, r, c));
+          } else {
+            return FloatPack(__m128(_mm_loadu_si64(at(p, i, r, c))));
+          }
+        };
+        const auto t = transpose(row(0), row(1), row(2), row(3));
+        forEach(width, [&](int j) { set(j, t[j]); });
+      }
+    });
+  }
+
+  /// Stores pack(c) for each column c of row r into the objects of pack p.
+  void writeRow(int r, int p, auto pack) const {
+    using namespace transposes;
+    forEachPack<Lane>(cols, [&](int c, auto width) {
+      if constexpr (!movesRowsWhole || width == 1) {
+        forEach(width, [&](int j) {
+          const auto column = pack(c + j);
+          forEach(lanes<Lane>,
+                  [&](int i) { object(p, i).store(r, c + j, narrow<ElementOf<V>>(column[i])); });
+        });
+      } else if constexpr (lanes<Lane> == 2) {
+        const auto t = transpose(pack(c), pack(c + 1));
+        storeAt(at(p, 0, r, c), t[0]), storeAt(at(p, 1, r, c), t[1]);
+      } else {
+        const auto column = [&](int j) { return j < width ? pack(c + j) : pack(c); };
+        const auto t = transpose(column(0), column(1), column(2), column(3));
+        forEach(lanes<Lane>, [&](int i) {
+          if constexpr (width == 4) {
+            storeAt(at(p, i, r, c), t[i]);
+          } else {
+            _mm_storeu_si64(at(p, i, r, c), __m128i(t[i]));
+          }
+        });
+      }
+    });
   }
 };
 
-template <Real Lane, Matrix V>
-Abreast<Lane, V> abreast(const V& array, int first) {
+template <Real Lane, int Packs = 1, Matrix V>
+Abreast<Lane, V, Packs> abreast(const V& array, int first) {
+  return {array, first};
+}
+
+template <Real Lane, int Packs = 1, Matrix V>
+Abreast<Lane, V, Packs, Loads::inRowBlocks> abreastInRowBlocks(const V& array, int first) {
   return {array, first};
 }
 

@@ -1,11 +1,11 @@
 // Det: an expansion without any test at the orders 3 to 6, and an elimination at the others.
 #pragma once
 
+#include "core/gate.h"
 #include "core/minors.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/pivot_buffer.h"
-#include "reductions/sse_range.h"
 
 namespace vokm::reductions {
 
@@ -22,28 +22,36 @@ Work expansion(const Unrolled auto& a) {
       a.rows, [&](int r, int c) { return Work(a.load(a.rows - 1 - r, c)); });
 }
 
-/// A contiguous array goes a pack at a time, and all over again on the x87 unit if SSE did not give
-/// the bits of that unit. The buffer is not touched.
+/// A contiguous array goes a pack at a time. The `float` expansion is in SSE anyway; the `double`
+/// one is the x87 unit's, and goes in packs where the gate gives its bits, `Steps` packs to a check
+/// up to order `LongChecksUpTo` and `ShortSteps` at higher orders; `ApartSteps` where the
+/// determinants lie apart from the matrices. The buffer is not touched.
+template <int Steps, int LongChecksUpTo, int ShortSteps, int ApartSteps>
 struct Expand {
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {
     using T = ElementOf<Src>;
-    int done = 0;
-    if constexpr (Src::isArray && Src::hasContiguousRows) {
-      done = count - count % lanes<T>;
-      const auto inPacks = [&] {
-        for (int k = 0; k < done; k += lanes<T>) {
-          storeAt(dst[k].address(0, 0), expansion<Pack<T>>(abreast<T>(src, k)));
-        }
-      };
-      if constexpr (Real<DeterminantWork<T>>) {
-        inPacks();
-      } else if (done > 0 && !(sseMatchesX87() && staysInSseRange(inPacks))) {
-        done = 0;
+    const auto one = [&](int k) {
+      dst[k].store(0, 0, narrow<T>(expansion<DeterminantWork<T>>(src[k])));
+    };
+    if constexpr (!Src::isArray || !Src::hasContiguousRows) {
+      forRange(0, count, one);
+    } else if constexpr (Real<DeterminantWork<T>>) {
+      const int done = count - count % lanes<T>;
+      for (int k = 0; k < done; k += lanes<T>) {
+        abreast<T>(dst, k).store(0, 0, expansion<Pack<T>>(abreast<T>(src, k).held()));
+      }
+      forRange(done, count, one);
+    } else {
+      const auto packed = [&](int k) { return expansion<Pack<T>>(abreast<T>(src, k)); };
+      const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
+      constexpr int steps = decltype(Src::rows)::value <= LongChecksUpTo ? Steps : ShortSteps;
+      if (liesApart(src, dst, count)) {
+        forEachGatedApart(lanes<T>, fixed<ApartSteps>, count, packed, store, one);
+      } else {
+        forEachGated(lanes<T>, fixed<steps>, count, packed, store, one);
       }
     }
-    forRange(done, count,
-             [&](int k) { dst[k].store(0, 0, narrow<T>(expansion<DeterminantWork<T>>(src[k]))); });
     return vokOk;
   }
 };
@@ -59,6 +67,6 @@ struct Eliminate {
   }
 };
 
-using Det = ByOrder<Expand, PerObject<Eliminate>>;
+using Det = ByOrder<Expand<32, 5, 4, 64>, PerObject<Eliminate>>;
 
 }  // namespace vokm::reductions

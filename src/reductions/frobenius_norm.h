@@ -1,6 +1,7 @@
 // The Frobenius norm: three ways to sum the squares of a matrix, and three ways to test that sum.
 #pragma once
 
+#include "core/gate.h"
 #include "core/objects.h"
 #include "core/runs.h"
 #include "core/summation.h"
@@ -73,16 +74,46 @@ struct FrobeniusNormOf {
 };
 
 /// The untested norms of an array of `float` matrices, `OneByOne`. Each addition waits for the one
-/// before it, so four matrices go side by side.
-struct FourAbreast {
+/// before it, so `Packs` packs of four matrices go side by side, and then single packs.
+template <int Packs>
+struct FloatsAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
-    const auto four = [&](int k) {
-      const FloatPack sums = OneByOne<FloatPack>::sumOfSquares(abreast<float>(src, k));
-      abreast<float>(dst, k).store(0, 0, sqrt(sums));
-      return true;
+    const auto packs = [&](int k, auto width) {
+      constexpr int n = decltype(width)::value;
+      const auto sums =
+          OneByOne<PacksOf<float, n>>::sumOfSquares(abreastInRowBlocks<float, n>(src, k));
+      abreast<float, n>(dst, k).store(0, 0, sqrt(sums));
+      return width * lanes<float>;
+    };
+    const auto tryAbreast = [&](int k) {
+      if (count - k >= Packs * lanes<float>) return packs(k, fixed<Packs>);
+      return count - k >= lanes<float> ? packs(k, fixed<1>) : 0;
     };
     const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
-    return forEachAbreast<float>(count, four, [&](int k) { return norm(src[k], dst[k]); });
+    return forEachAbreastBy(count, tryAbreast, [&](int k) { return norm(src[k], dst[k]); });
+  }
+};
+
+/// The untested norms of an array of `double` matrices, `OneByOne<X87>`. Where the gate is open,
+/// `Packs` packs of two matrices go side by side in `double`, with the bits of the x87 unit, in
+/// checks of `Steps` such steps, or of `ApartSteps` where the norms lie apart from the matrices.
+template <int Packs, int Steps, int ApartSteps>
+struct DoublesAbreast {
+  VokResult operator()(int count, Placed auto src, Placed auto dst) const {
+    const auto packed = [&](int k) {
+      return sqrt(OneByOne<PacksOf<double, Packs>>::sumOfSquares(
+          abreastInRowBlocks<double, Packs>(src, k)));
+    };
+    const auto store = [&](int k, const auto& roots) {
+      abreast<double, Packs>(dst, k).store(0, 0, roots);
+    };
+    const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
+    const auto one = [&](int k) { return norm(src[k], dst[k]); };
+    constexpr auto group = fixed<Packs * lanes<double>>;
+    if (liesApart(src, dst, count)) {
+      return forEachGatedApart(group, fixed<ApartSteps>, count, packed, store, one);
+    }
+    return forEachGated(group, fixed<Steps>, count, packed, store, one);
   }
 };
 

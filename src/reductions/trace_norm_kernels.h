@@ -36,8 +36,9 @@ using TraceArrayLGeneral_64f = Trace<Rotated<X87>,      FromZero<X87>>;
 template <class Squares, ZeroTest Test = ZeroTest::atLeast>
 using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
-using Untested32f = AtAnySize<FourAbreast>;
+using Untested32f = AtAnySize<FloatsAbreast<2>>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
+using UntestedGated = AtAnySize<DoublesAbreast<2, 8, 64>>;
 
 /// In an array, the unrolled shapes are never tested and the others always.
 template <class Shapes, class Untested, class OtherSquares>
@@ -61,11 +62,11 @@ using FrobNormArrayGeneral_32f  = FrobNorms<UsualShapes, Untested32f, OneByOne<f
 using FrobNormArrayP_32f        = FrobNorms<Only3x3,     Untested32f, TwoByTwo<float>>;
 using FrobNormArrayLFast_32f    = FrobNorms<UsualShapes, Untested32f, InRuns<float>>;
 using FrobNormArrayLGeneral_32f = FrobNorms<UsualShapes, Untested32f, OneByOne<float>>;
-using FrobNormArrayFast_64f     = FrobNorms<UsualShapes, UntestedX87, InRuns<double>>;
-using FrobNormArrayGeneral_64f  = FrobNorms<UsualShapes, UntestedX87, OneByOne<X87>>;
-using FrobNormArrayP_64f        = FrobNorms<Only3x3,     UntestedX87, TwoByTwo<X87>>;
-using FrobNormArrayLFast_64f    = FrobNorms<UsualShapes, UntestedX87, InRuns<double>>;
-using FrobNormArrayLGeneral_64f = FrobNorms<Widths3To6,  UntestedX87, OneByOne<X87>>;
+using FrobNormArrayFast_64f     = FrobNorms<UsualShapes, UntestedGated, InRuns<double>>;
+using FrobNormArrayGeneral_64f  = FrobNorms<UsualShapes, UntestedGated, OneByOne<X87>>;
+using FrobNormArrayP_64f        = FrobNorms<Only3x3,     UntestedGated, TwoByTwo<X87>>;
+using FrobNormArrayLFast_64f    = FrobNorms<UsualShapes, UntestedGated, InRuns<double>>;
+using FrobNormArrayLGeneral_64f = FrobNorms<Widths3To6,  UntestedGated, OneByOne<X87>>;
 // clang-format on
 
 }  // namespace vokm::reductions

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
 #include <cmath>
 
-#include "reductions/sse_range.h"
 #include "support/faults.h"
 #include "support/model.h"
 #include "support/square.h"
@@ -102,17 +100,6 @@ TEST(Det, DoubleExpansionsHaveTheRangeOfTheX87Unit) {
   for (const std::string& name : exportsMatching("Det_.*64f.*")) {
     expectDet(name, identityStartingWith(3, {0x1p600, 0x1p600, 0x1p-600}), 0x1p600);
     expectDet(name, identityStartingWith(4, {0x1p-600, 0x1p-600, 0x1p600}), 0x1p-600);
-  }
-}
-
-TEST(Det, TheWatchOnTheRangeIgnoresAndKeepsTheCallersFlags) {
-  for (const unsigned before : {0, _MM_EXCEPT_UNDERFLOW, _MM_EXCEPT_OVERFLOW}) {
-    for (const double factor : {3.0, 1e200, 1e-200}) {
-      volatile double x = factor;
-      _MM_SET_EXCEPTION_STATE(before);
-      EXPECT_EQ(reductions::staysInSseRange([&] { x = x * x; }), factor == 3);
-      EXPECT_EQ(_MM_GET_EXCEPTION_STATE() & (_MM_EXCEPT_OVERFLOW | _MM_EXCEPT_UNDERFLOW), before);
-    }
   }
 }
 

@@ -53,7 +53,8 @@ struct ControlWords {
   static ControlWords of(Controls c) {
     const int precision = c.x87Precision == 24 ? 0 : c.x87Precision == 53 ? 2 : 3;
     return {uint16_t(0x7F | precision << 8 | int(c.x87Rounding) << 10),
-            uint32_t(0x1F80 | int(c.sseRounding) << 13 | (c.flushToZero ? 0x8040 : 0))};
+            uint32_t(0x1F80 | int(c.sseRounding) << 13 | (c.flushToZero ? 0x8040 : 0) |
+                     (c.denormalsAreZero ? 0x0040 : 0))};
   }
   static ControlWords current() {
     ControlWords words{.sse = _mm_getcsr() & 0xFFC0};
@@ -133,10 +134,13 @@ VokResult callExport(const std::string& name, const std::vector<Argument>& argum
 
   const ControlWords ours = ControlWords::current(), wanted = ControlWords::of(controls);
   wanted.load();
+  _mm_setcsr(_mm_getcsr() | controls.sseFlags);
   const int status = invoke(function, e.typedCall, words);
   const ControlWords left = ControlWords::current();
+  const unsigned flagsLeft = _mm_getcsr() & 0x3F;
   ours.load();
 
+  EXPECT_EQ(flagsLeft & controls.sseFlags, controls.sseFlags) << name << ": flags set on entry";
   EXPECT_EQ(left.x87, wanted.x87) << name;
   EXPECT_EQ(left.sse, wanted.sse) << name;
   EXPECT_TRUE(x87StackIsEmpty()) << name;

@@ -51,7 +51,9 @@ struct Controls {
   int x87Precision = 53;  // 24, 53 or 64
   Rounding x87Rounding = Rounding::nearest;
   Rounding sseRounding = Rounding::nearest;
-  bool flushToZero = false;  // of SSE results and operands
+  bool flushToZero = false;       // of SSE results and operands
+  bool denormalsAreZero = false;  // of SSE operands only
+  unsigned sseFlags = 0;          // exception flags already set on entry; they must stay set
 };
 
 /// An integer, a pointer or a scalar of the element type.

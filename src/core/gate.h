@@ -1,0 +1,248 @@
+// The gate for kernels whose prescribed arithmetic is the x87 unit's: where packed SSE gives that
+// unit's bits, groups of objects go side by side in packs, and each group proves afterwards that it
+// did.
+//
+// Under matching controls (`sseMatchesX87`), a formula in `double` differs from the same formula on
+// the x87 unit only where a value leaves the range of `double`: the x87 unit keeps its wide
+// exponent. SSE tells when that may have happened: overflow, underflow, a denormal operand or an
+// invalid operation sets a sticky flag in MXCSR. A NaN result is also sent back, so that no NaN
+// ever depends on which unit made it. A group that passes has the bits of the x87 path; one that
+// fails is done again, object by object, on the x87 unit.
+#pragma once
+
+#include <vokm.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+#include "core/arithmetic.h"
+#include "core/packs.h"
+#include "core/views.h"
+
+namespace vokm {
+
+namespace gate {
+
+/// Every SSE exception flag but inexact: invalid, denormal operand, divide by zero, overflow and
+/// underflow.
+inline constexpr std::uint32_t watchedFlags = 0x1F;
+
+inline std::uint32_t readMxcsr() {
+  std::uint32_t state;
+  asm volatile("stmxcsr %0" : "=m"(state) : : "memory");
+  return state;
+}
+
+inline void writeMxcsr(std::uint32_t state) {
+  asm volatile("ldmxcsr %0" : : "m"(state) : "memory");
+}
+
+/// All ones in the lanes that hold a NaN.
+inline __m128i nanLanes(DoublePack x) { return _mm_castpd_si128(_mm_cmpunord_pd(x, x)); }
+inline __m128i nanLanes(FloatPack x) { return _mm_castps_si128(_mm_cmpunord_ps(x, x)); }
+
+/// Calls f on every pack of some results: a pack, a `Wide`, a `Local` of either, or an array.
+template <class R>
+void forEachPackIn(R& results, auto f) {
+  using Plain = std::remove_const_t<R>;
+  if constexpr (Packed<Plain>) {
+    f(results);
+  } else if constexpr (requires { results.packs; }) {
+    for (auto& pack : results.packs) f(pack);
+  } else if constexpr (requires { results.elements; }) {
+    forEachPackIn(results.elements, f);
+  } else {
+    for (auto& element : results) forEachPackIn(element, f);
+  }
+}
+
+/// All ones in the lanes of any pack of some results that hold a NaN.
+template <class R>
+__m128i nanLanesIn(const R& results) {
+  __m128i lanes{};
+  forEachPackIn(results, [&](const auto& pack) { lanes |= nanLanes(pack); });
+  return lanes;
+}
+
+}  // namespace gate
+
+/// The watch over one call. It reads the x87 control word and MXCSR once, when it is made. If they
+/// match (`isOpen`), it clears any watched flag the caller had left set, so that those cannot hide
+/// a failing group; at its end the caller's flags are set again. So the caller sees every flag it
+/// had, and beyond those at most the inexact flag of groups that passed: where the x87 path would
+/// have raised inexact in its own status word, the packed one raises it in MXCSR. A group that
+/// fails leaves no flag of its own in MXCSR. The control bits are never changed.
+class X87Gate {
+ public:
+  X87Gate() : isOpen_(sseMatchesX87()) {
+    if (!isOpen_) return;
+    entry_ = gate::readMxcsr();
+    passed_ = entry_ & ~gate::watchedFlags;
+    mustRestore_ = (entry_ & gate::watchedFlags) != 0;
+    if (mustRestore_) gate::writeMxcsr(passed_);
+  }
+  ~X87Gate() {
+    if (mustRestore_) gate::writeMxcsr(entry_ | gate::readMxcsr());
+  }
+  X87Gate(const X87Gate&) = delete;
+  X87Gate& operator=(const X87Gate&) = delete;
+
+  bool isOpen() const { return isOpen_; }
+
+  /// Whether the packed operations since the last check, which computed `results`, gave the x87
+  /// bits: no watched flag went up and no lane of the results holds a NaN. The results are pinned
+  /// in registers first, so that no operation that made them can move past the read of the flags.
+  /// A failure takes its flags back.
+  template <class Results>
+  bool passes(Results& results) {
+    gate::forEachPackIn(results, [&](auto& pack) { asm volatile("" : "+x"(pack)); });
+    return passes(gate::nanLanesIn(results));
+  }
+
+  /// Whether the packed operations since the last check gave the x87 bits, for results that are
+  /// already stored and whose NaN lanes are those of `nanLanes`. Stores come before the read of the
+  /// flags, and so do the operations that made them.
+  bool passes(__m128i nanLanes) {
+    const std::uint32_t now = gate::readMxcsr();
+    if ((now & gate::watchedFlags) == 0 && _mm_movemask_epi8(nanLanes) == 0) {
+      passed_ = now;
+      return true;
+    }
+    gate::writeMxcsr(passed_);
+    mustRestore_ = true;
+    return false;
+  }
+
+ private:
+  bool isOpen_;
+  bool mustRestore_ = false;
+  std::uint32_t entry_ = 0, passed_ = 0;  // MXCSR on entry, and after the last group that passed
+};
+
+/// When a gated walk stores the results of a step.
+enum class Stores {
+  afterTheCheck,  ///< they wait in registers or on the stack until the check passes them
+  asComputed,     ///< at once, which only a destination that lies apart from the sources allows
+};
+
+/// Does objects 0, ..., count - 1 of a call whose prescribed arithmetic is the x87 unit's, in
+/// ascending order. Where the gate is open, the objects go in checks of `Steps` steps of `Group`
+/// objects: packed(k) computes the objects from k on without writing anything and returns its
+/// results, and store(k, results) writes them, `When` says when. A read of the flags waits for
+/// every operation before it, so a check of several steps lets their chains of operations overlap.
+/// The objects of a check that fails, those that fill no check, and every object of a call whose
+/// controls do not match go one at a time through one(k), on the x87 unit. one(k) may return a
+/// status: an error ends the walk and leaves the later objects untouched, and a warning is returned
+/// after the last object. A packed step gives `vokOk`, so only kernels whose packed objects always
+/// do may use it.
+template <Stores When, int Group, int Steps>
+VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store,
+                              auto one) {
+  constexpr int checked = Group * Steps;
+  X87Gate gate;
+  VokResult result = vokOk;
+  int k = 0;
+  // Objects k, ..., end - 1 alone; false after an error, which is then the result.
+  const auto alone = [&](int end) {
+    for (; k < end; ++k) {
+      if constexpr (std::is_void_v<decltype(one(k))>) {
+        one(k);
+      } else if (const VokResult status = one(k); status != vokOk) {
+        result = status;
+        if (status < vokOk) return false;
+      }
+    }
+    return true;
+  };
+  // Steps computed and not stored yet, for the check.
+  [[maybe_unused]] std::array<decltype(packed(k)), When == Stores::asComputed ? 0 : Steps> held;
+  while (gate.isOpen() && count - k >= checked) {
+    __m128i nanLanes{};
+    for (int i = 0; i < Steps; ++i) {
+      if constexpr (When == Stores::asComputed) {
+        const auto results = packed(k + i * Group);
+        store(k + i * Group, results);
+        nanLanes |= gate::nanLanesIn(results);
+      } else {
+        held[i] = packed(k + i * Group);
+      }
+    }
+    const bool passes = When == Stores::asComputed ? gate.passes(nanLanes) : gate.passes(held);
+    if (passes) {
+      if constexpr (When == Stores::afterTheCheck) {
+        for (int i = 0; i < Steps; ++i) store(k + i * Group, held[i]);
+      }
+      k += checked;
+    } else if (!alone(k + checked)) {
+      return result;
+    }
+  }
+  alone(count);
+  return result;
+}
+
+/// The gated walk whose results wait for their check.
+template <int Group, int Steps>
+VokResult forEachGated(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed, auto store,
+                       auto one) {
+  return forEachGatedStoring<Stores::afterTheCheck>(group, steps, count, packed, store, one);
+}
+
+/// The same with one step to a check.
+template <int Group>
+VokResult forEachGated(Fixed<Group> group, int count, auto packed, auto store, auto one) {
+  return forEachGated(group, fixed<1>, count, packed, store, one);
+}
+
+/// The gated walk for a destination that lies apart from every source (`liesApart`): each step is
+/// stored as soon as it is computed, so that no results wait. The sources are untouched, so a check
+/// that fails can still do its objects again alone.
+template <int Group, int Steps>
+VokResult forEachGatedApart(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed,
+                            auto store, auto one) {
+  return forEachGatedStoring<Stores::asComputed>(group, steps, count, packed, store, one);
+}
+
+namespace gate {
+
+template <class Place>
+inline constexpr bool hasStrides = false;
+template <Size Obj, Size Row, Size Elem>
+inline constexpr bool hasStrides<ByStrides<Obj, Row, Elem>> = true;
+template <int ElementSize, bool IsArray>
+inline constexpr bool hasStrides<Gapless<ElementSize, IsArray>> = true;
+
+/// The lowest and the highest address of a byte of objects 0, ..., count - 1, for a view by
+/// strides: each is at a corner of the first or the last object.
+template <Placed V>
+std::array<const byte*, 2> extentOf(const V& v, int count) {
+  std::array<const byte*, 2> extent = {v[0].address(0, 0), v[0].address(0, 0)};
+  for (const int k : {0, count - 1}) {
+    for (const int r : {0, v.rows - 1}) {
+      for (const int c : {0, v.cols - 1}) {
+        const byte* at = v[k].address(r, c);
+        extent = {std::min(extent[0], at), std::max(extent[1], at + sizeof(ElementOf<V>) - 1)};
+      }
+    }
+  }
+  return extent;
+}
+
+}  // namespace gate
+
+/// Whether the objects 0, ..., count - 1 of `dst` share no byte with those of `src`, as far as
+/// their places show it: views by element or object pointers never do.
+template <Placed Src, Placed Dst>
+bool liesApart(const Src& src, const Dst& dst, int count) {
+  using namespace gate;
+  if constexpr (hasStrides<decltype(src.place)> && hasStrides<decltype(dst.place)>) {
+    if (count <= 0) return true;
+    const auto a = extentOf(src, count), b = extentOf(dst, count);
+    return a[1] < b[0] || b[1] < a[0];
+  }
+  return false;
+}
+
+}  // namespace vokm

@@ -1,0 +1,121 @@
+// Holds the results of an array call, where objects may go side by side in packs, to those of the
+// same objects one at a time, bit for bit, under every control state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/call.h"
+
+namespace vokm::test {
+
+/// Each control state: x87 precision 24, 53 and 64; every pair of rounding modes at 53 bits;
+/// flush-to-zero and denormals-are-zero; each with and without every SSE flag set on entry.
+inline std::vector<Controls> everyControlState() {
+  std::vector<Controls> base = {{.x87Precision = 24},
+                                {.x87Precision = 64},
+                                {.flushToZero = true},
+                                {.denormalsAreZero = true}};
+  for (int x87 = 0; x87 < 4; ++x87) {
+    for (int sse = 0; sse < 4; ++sse) {
+      base.push_back({.x87Rounding = Rounding(x87), .sseRounding = Rounding(sse)});
+    }
+  }
+  std::vector<Controls> all;
+  for (Controls c : base) {
+    all.push_back(c);
+    c.sseFlags = 0x3F;
+    all.push_back(c);
+  }
+  return all;
+}
+
+/// What a matrix of order n may hold, beside moderate random elements: values whose squares and
+/// products leave the range of `double` but not that of the x87 unit, subnormals, infinities and
+/// NaNs, quiet and signalling.
+inline Dense withSpecials(int kind, int n, std::mt19937& generator) {
+  Dense m = Dense::random(n, n, generator);
+  const int r = generator() % n, c = generator() % n;
+  const double signalling = std::numeric_limits<double>::signaling_NaN();
+  switch (kind) {
+    case 0:
+      break;
+    case 1:
+      m(r, c) = 0x1p600;
+      break;  // its square overflows
+    case 2:
+      m = 0x1p-300 * m;
+      break;  // every square underflows
+    case 3:
+      m(r, c) = 0x1p-1060;
+      break;  // a subnormal element
+    case 4:
+      m = 0x1p510 * m;
+      break;  // sums and products overflow
+    case 5:
+      m(r, c) = NAN;
+      break;
+    case 6:
+      m(r, c) = -INFINITY;
+      break;
+    case 7:
+      m(r, c) = signalling;
+      break;
+    case 8:
+      m = 0x1p-520 * m;
+      m(r, c) = 0x1p530;
+      break;  // ranges that meet only in the x87 unit
+  }
+  return m;
+}
+inline constexpr int specialKinds = 9;
+
+inline std::vector<uint64_t> bitsOf(const Dense& m) {
+  std::vector<uint64_t> bits;
+  for (const double x : m.at) bits.push_back(std::bit_cast<uint64_t>(x));
+  return bits;
+}
+
+/// Lays out `count` matrices of order n in runs of 64: a first half of moderate ones, then runs
+/// with one special matrix each at changing places, then one with a special matrix in every seventh
+/// place, and the rest with one more. `count` must leave whole groups of each kind for the kernel.
+/// Expects the call on all of them to give, in every control state, the bits of a call on each
+/// matrix alone, and a warning if any of those calls gives one.
+inline void expectPackedAsAlone(const std::string& name, int n, int count, Layout layout) {
+  std::mt19937 generator(n);
+  std::vector<Dense> objects;
+  int kind = 0;
+  for (int k = 0; k < count; ++k) {
+    const int run = k / 64, place = k % 64, last = count / 64 - 1;
+    const bool special =
+        run >= count / 128 && (run == last ? place % 7 == 3 : place == (23 * run) % 64);
+    objects.push_back(withSpecials(special ? 1 + kind++ % (specialKinds - 1) : 0, n, generator));
+  }
+  Call all(name, Sizes(n).with("count", count), layout);
+  Call one(name, Sizes(n).with("count", 1), layout);
+  for (int k = 0; k < count; ++k) all.write("src", k, objects[k]);
+  for (const Controls& controls : everyControlState()) {
+    SCOPED_TRACE(testing::Message()
+                 << name << " order " << n << ", x87 precision " << controls.x87Precision
+                 << " rounding " << int(controls.x87Rounding) << ", SSE rounding "
+                 << int(controls.sseRounding) << " FTZ " << controls.flushToZero << " DAZ "
+                 << controls.denormalsAreZero << " flags " << controls.sseFlags);
+    const VokResult status = all.run(controls);
+    VokResult warning = vokOk;  // none of the objects fails
+    for (int k = 0; k < count; ++k) {
+      one.write("src", 0, objects[k]);
+      if (const VokResult alone = one.run(controls); alone != vokOk) warning = alone;
+      ASSERT_EQ(bitsOf(all.read("dst", k)), bitsOf(one.read("dst", 0)))
+          << "object " << k << objects[k];
+    }
+    EXPECT_EQ(status, warning);
+  }
+}
+
+}  // namespace vokm::test
