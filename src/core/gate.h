@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "core/arithmetic.h"
 #include "core/packs.h"
@@ -38,18 +39,40 @@ inline void writeMxcsr(std::uint32_t state) {
   asm volatile("ldmxcsr %0" : : "m"(state) : "memory");
 }
 
-/// Calls f on every pack of some results: a pack, a `Wide`, a `Local` of either, or an array.
+using Mask [[gnu::vector_size(16)]] = long long;
+
+/// Lanes that hold a NaN in a or in b.
+inline Mask eitherIsNaN(DoublePack a, DoublePack b) { return Mask(_mm_cmpunord_pd(a, b)); }
+inline Mask eitherIsNaN(FloatPack a, FloatPack b) { return Mask(_mm_cmpunord_ps(a, b)); }
+
+/// The lanes that hold a NaN in any pack of some results: a pack, a `Wide`, a `Local` of either, or
+/// an array. Each pack is pinned in a register first. The walk is unrolled and keeps its masks in
+/// registers; one comparison serves two adjacent packs.
 template <class R>
-void forEachPackIn(R& results, auto f) {
+Mask nanLanes(R& results) {
   using Plain = std::remove_const_t<R>;
   if constexpr (Packed<Plain>) {
-    f(results);
+    asm volatile("" : "+x"(results));
+    return eitherIsNaN(results, results);
   } else if constexpr (requires { results.packs; }) {
-    for (auto& pack : results.packs) f(pack);
+    return nanLanes(results.packs);
   } else if constexpr (requires { results.elements; }) {
-    forEachPackIn(results.elements, f);
+    return nanLanes(results.elements);
   } else {
-    for (auto& element : results) forEachPackIn(element, f);
+    constexpr std::size_t n = sizeof(Plain) / sizeof(results[0]);
+    if constexpr (Packed<std::remove_cvref_t<decltype(results[0])>>) {
+      return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        forEach(fixed<int{n}>, [&](int i) { asm volatile("" : "+x"(results[i])); });
+        Mask nan = n % 2 ? eitherIsNaN(results[n - 1], results[n - 1]) : Mask{};
+        return (nan | ... | eitherIsNaN(results[2 * I], results[2 * I + 1]));
+      }
+      (std::make_index_sequence<n / 2>{});
+    } else {
+      return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (Mask{} | ... | nanLanes(results[I]));
+      }
+      (std::make_index_sequence<n>{});
+    }
   }
 }
 
@@ -84,12 +107,7 @@ class X87Gate {
   /// A failure takes its flags back.
   template <class Results>
   bool passes(Results& results) {
-    using Mask [[gnu::vector_size(16)]] = long long;
-    Mask nan{};
-    gate::forEachPackIn(results, [&](auto& pack) {
-      asm volatile("" : "+x"(pack));
-      nan |= Mask(pack != pack);
-    });
+    const gate::Mask nan = gate::nanLanes(results);
     const std::uint32_t now = gate::readMxcsr();
     if ((now & gate::watchedFlags) == 0 && !inAnyLane(nan)) {
       passed_ = now;
