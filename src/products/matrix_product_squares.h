@@ -116,7 +116,9 @@ struct PlainX87Square {
   }
 };
 
-/// The factors of object k: a single one read once for the call, and one of an array where it lies.
+/// The factors of object k: a single one read once for the call as `Copy`, and one of an array of
+/// `double` where it lies. One of an array of `float` is widened once, into pairs, as each of its
+/// elements serves several products.
 template <class Copy, class V>
 struct FactorOf {
   V view;
@@ -126,7 +128,11 @@ struct FactorOf {
     if constexpr (!V::isArray) copy.read(view);
   }
   decltype(auto) operator()(int k) const {
-    if constexpr (V::isArray) {
+    if constexpr (V::isArray && std::same_as<ElementOf<V>, float>) {
+      Factor<decltype(V::rows)::value> widened;
+      widened.read(view[k]);
+      return widened;
+    } else if constexpr (V::isArray) {
       return view[k];
     } else {
       return (copy);
