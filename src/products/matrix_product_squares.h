@@ -117,8 +117,8 @@ struct PlainX87Square {
 };
 
 /// The factors of object k: a single one read once for the call as `Copy`, and one of an array of
-/// `double` where it lies. One of an array of `float` is widened once, into pairs, as each of its
-/// elements serves several products.
+/// `double` where it lies. One of an array of contiguous `float` rows is widened once, into pairs,
+/// as each of its elements serves several products; kernels out of line copy any other.
 template <class Copy, class V>
 struct FactorOf {
   V view;
@@ -128,7 +128,7 @@ struct FactorOf {
     if constexpr (!V::isArray) copy.read(view);
   }
   decltype(auto) operator()(int k) const {
-    if constexpr (V::isArray && std::same_as<ElementOf<V>, float>) {
+    if constexpr (V::isArray && V::hasContiguousRows && std::same_as<ElementOf<V>, float>) {
       Factor<decltype(V::rows)::value> widened;
       widened.read(view[k]);
       return widened;
@@ -138,20 +138,53 @@ struct FactorOf {
       return (copy);
     }
   }
+};
 
-  /// The same, always as a copy.
-  decltype(auto) copied(int k) const {
-    if constexpr (V::isArray) {
-      Copy c;
-      c.read(view[k]);
-      return c;
-    } else {
-      return (copy);
-    }
+/// A factor as a copy: one that is a copy already, or one read now from where it lies.
+template <int N>
+auto copyOf(Fixed<N>, const auto& factor) {
+  if constexpr (Placed<std::remove_cvref_t<decltype(factor)>>) {
+    Factor<N> copy;
+    copy.read(factor);
+    return copy;
+  } else {
+    return factor;
+  }
+}
+
+// The products of one object, as function objects. Kernels whose views are of one type share one
+// copy of each out of line; those that read copies share it whatever their views.
+
+struct PackedProduct {
+  template <int N>
+  HeldSquare<N> operator()(Fixed<N> n, const auto& a, const auto& b) const {
+    return packedProduct(n, a, b);
+  }
+};
+struct PackedProductOfCopies {
+  template <int N>
+  HeldSquare<N> operator()(Fixed<N> n, const auto& a, const auto& b) const {
+    return outOfLine(PackedProduct{}, n, copyOf(n, a), copyOf(n, b));
+  }
+};
+struct StoreSquare {
+  void operator()(Unrolled auto dst, const auto& held) const { storeSquare(dst, held); }
+};
+struct MultiplyInto {
+  template <int N>
+  void operator()(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) const {
+    storeSquare(dst, PackedProductOfCopies{}(n, a, b));
+  }
+};
+struct X87Product {
+  template <int N>
+  void operator()(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) const {
+    outOfLine(PlainX87Square{}, copyOf(n, a), copyOf(n, b), dst);
   }
 };
 
-/// SSE2 arithmetic, as `packedProduct` rounds.
+/// SSE2 arithmetic, as `packedProduct` rounds. Only contiguous kernels, where a call would be much
+/// of the cost, have their own copy of it.
 struct PackedSquare {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
@@ -159,8 +192,7 @@ struct PackedSquare {
       if constexpr (decltype(dst)::hasContiguousRows) {
         storeSquare(dst[k], packedProduct(n, left(k), right(k)));
       } else {
-        outOfLine([](auto n, auto a, auto b, auto d) { storeSquare(d, packedProduct(n, a, b)); }, n,
-                  left(k), right(k), dst[k]);
+        outOfLine(MultiplyInto{}, n, left(k), right(k), dst[k]);
       }
     }
     return vokOk;
@@ -169,16 +201,27 @@ struct PackedSquare {
 
 /// Always gives the bits of `PlainX87Square`. Where the gate is open, SSE2 differs from it only
 /// where a product leaves the normal range or a sum overflows, and the gate sends any such object
-/// back to the x87 unit.
+/// back to the x87 unit. As in `PackedSquare`, only contiguous kernels have their own copy.
 struct X87Square {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
-    // One object to a group: the held results of more spill, and cost more than the checks save.
-    const auto packed = [&](int k) { return packedProduct(n, left(k), right(k)); };
-    const auto store = [&](int k, const HeldSquare<N>& held) { storeSquare(dst[k], held); };
-    const auto one = [&](int k) {
-      outOfLine(PlainX87Square{}, left.copied(k), right.copied(k), dst[k]);
+    constexpr bool contiguous = decltype(dst)::hasContiguousRows;
+    // One object to a check: the held results of more spill, and cost more than the checks save.
+    const auto packed = [&](int k) {
+      if constexpr (contiguous) {
+        return packedProduct(n, left(k), right(k));
+      } else {
+        return outOfLine(PackedProductOfCopies{}, n, left(k), right(k));
+      }
     };
+    const auto store = [&](int k, const HeldSquare<N>& held) {
+      if constexpr (contiguous) {
+        storeSquare(dst[k], held);
+      } else {
+        outOfLine(StoreSquare{}, dst[k], held);
+      }
+    };
+    const auto one = [&](int k) { outOfLine(X87Product{}, n, left(k), right(k), dst[k]); };
     return forEachGated(fixed<1>, count, packed, store, one);
   }
 };
