@@ -42,32 +42,8 @@ class Factor {
   DoublePack pairs_[N][(N + 1) / 2];
 };
 
-/// A left factor that is read once for many objects: each element already fills a pack.
-template <int N>
-class Broadcasts {
- public:
-  void read(const Unrolled auto& m) {
-    forEach(m.rows, m.cols, [&](int r, int c) {
-      const double x = m.load(r, c);
-      elements_[r][c] = DoublePack{x, x};
-    });
-  }
-
-  DoublePack element(int r, int c) const { return elements_[r][c]; }
-  double load(int r, int c) const { return elements_[r][c][0]; }
-
- private:
-  DoublePack elements_[N][N];
-};
-
-/// Element i, k of a left factor as a scalar that stands for a pack, or as a full pack.
-auto leftElement(const auto& a, int i, int k) {
-  if constexpr (requires { a.element(i, k); }) {
-    return a.element(i, k);
-  } else {
-    return double(a.load(i, k));
-  }
-}
+/// Element i, k of a left factor, as a scalar that stands for a pack full of it.
+double leftElement(const auto& a, int i, int k) { return double(a.load(i, k)); }
 
 /// Columns c and c + 1 of row r of a right factor, as `pairOf` gives them.
 DoublePack rightPair(const auto& b, int r, int c, auto width) {
@@ -82,27 +58,51 @@ DoublePack rightPair(const auto& b, int r, int c, auto width) {
 template <int N>
 using HeldSquare = Local<DoublePack, N, (N + 1) / 2>;
 
-/// a * b in SSE2 arithmetic, two columns at a time: every product and every partial sum is rounded
-/// to `double`. Products of `float` are exact there. Nothing is stored, so the destination may lie
-/// on either factor.
+/// Row i of a * b in SSE2 arithmetic, two columns at a time: every product and every partial sum
+/// is rounded to `double`. Products of `float` are exact there.
+template <int N>
+std::array<DoublePack, (N + 1) / 2> packedRow(Fixed<N> n, const auto& a, const auto& b, int i) {
+  std::array<DoublePack, (N + 1) / 2> row;
+  forEachPack<double>(n, [&](int j, auto width) {
+    const auto term = [&](int k) { return leftElement(a, i, k) * rightPair(b, k, j, width); };
+    row[j / 2] = sumFromFirst(n, term);
+  });
+  return row;
+}
+
+/// All of a * b, as `packedRow` rounds. Nothing is stored, so the destination may lie on either
+/// factor.
 template <int N>
 HeldSquare<N> packedProduct(Fixed<N> n, const auto& a, const auto& b) {
   HeldSquare<N> held;
   forEach(n, [&](int i) {
-    forEachPack<double>(n, [&](int j, auto width) {
-      const auto term = [&](int k) { return leftElement(a, i, k) * rightPair(b, k, j, width); };
-      held.elements[i][j / 2] = sumFromFirst(n, term);
-    });
+    const auto row = packedRow(n, a, b, i);
+    forEach(fixed<(N + 1) / 2>, [&](int p) { held.elements[i][p] = row[p]; });
   });
   return held;
 }
 
-/// Stores a held product row by row, each sum rounded once to the element type.
+/// Stores row i of a product, each sum rounded once to the element type.
+void storeRow(Unrolled auto dst, int i, const auto& row) {
+  forEachPack<double>(dst.cols,
+                      [&](int j, auto width) { storePack(dst, i, j, width, row[j / 2]); });
+}
+
+/// Stores a held product row by row.
 void storeSquare(Unrolled auto dst, const auto& held) {
-  forEach(dst.rows, [&](int i) {
-    forEachPack<double>(
-        dst.cols, [&](int j, auto width) { storePack(dst, i, j, width, held.elements[i][j / 2]); });
-  });
+  forEach(dst.rows, [&](int i) { storeRow(dst, i, held.elements[i]); });
+}
+
+/// dst = a * b, as `packedRow` rounds. Where both factors are copies, which no store can change,
+/// each row is stored as soon as it is formed, so that no more than a row waits in registers.
+template <int N>
+void multiplyInto(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) {
+  if constexpr (!Placed<std::remove_cvref_t<decltype(a)>> &&
+                !Placed<std::remove_cvref_t<decltype(b)>>) {
+    forEach(n, [&](int i) { storeRow(dst, i, packedRow(n, a, b, i)); });
+  } else {
+    storeSquare(dst, packedProduct(n, a, b));
+  }
 }
 
 /// x87 arithmetic: each sum keeps the precision and the range of that unit, and is rounded to
@@ -173,7 +173,7 @@ struct StoreSquare {
 struct MultiplyInto {
   template <int N>
   void operator()(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) const {
-    storeSquare(dst, PackedProductOfCopies{}(n, a, b));
+    multiplyInto(n, copyOf(n, a), copyOf(n, b), dst);
   }
 };
 struct X87Product {
@@ -190,7 +190,7 @@ struct PackedSquare {
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
     for (int k = 0; k < count; ++k) {
       if constexpr (decltype(dst)::hasContiguousRows) {
-        storeSquare(dst[k], packedProduct(n, left(k), right(k)));
+        multiplyInto(n, left(k), right(k), dst[k]);
       } else {
         outOfLine(MultiplyInto{}, n, left(k), right(k), dst[k]);
       }
@@ -233,7 +233,7 @@ struct SquareProducts {
   template <Unrolled A, Unrolled B, Unrolled Dst>
   VokResult operator()(Size auto count, A a, B b, Dst dst) const {
     constexpr int n = decltype(Dst::rows)::value;
-    const FactorOf<Broadcasts<n>, A> left(a);
+    const FactorOf<Factor<n>, A> left(a);
     const FactorOf<Factor<n>, B> right(b);
     return Square{}(int{count}, fixed<n>, left, right, dst);
   }
