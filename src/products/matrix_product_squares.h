@@ -206,7 +206,9 @@ struct X87Square {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
     constexpr bool contiguous = decltype(dst)::hasContiguousRows;
-    // One object to a check: the held results of more spill, and cost more than the checks save.
+    // One object to a step: the held results of more spill. A read of the flags waits for every
+    // operation before it, so at order 3, where an object is short, four steps share one check.
+    constexpr int steps = N == 3 ? 4 : 1;
     const auto packed = [&](int k) {
       if constexpr (contiguous) {
         return packedProduct(n, left(k), right(k));
@@ -222,7 +224,7 @@ struct X87Square {
       }
     };
     const auto one = [&](int k) { outOfLine(X87Product{}, n, left(k), right(k), dst[k]); };
-    return forEachGated(fixed<1>, count, packed, store, one);
+    return forEachGated(fixed<1>, fixed<steps>, count, packed, store, one);
   }
 };
 
