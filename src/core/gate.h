@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "core/arithmetic.h"
 #include "core/packs.h"
@@ -39,31 +40,41 @@ inline void writeMxcsr(std::uint32_t state) {
   asm volatile("ldmxcsr %0" : : "m"(state) : "memory");
 }
 
-/// All ones in the lanes that hold a NaN.
-inline __m128i nanLanes(DoublePack x) { return _mm_castpd_si128(_mm_cmpunord_pd(x, x)); }
-inline __m128i nanLanes(FloatPack x) { return _mm_castps_si128(_mm_cmpunord_ps(x, x)); }
+using Mask [[gnu::vector_size(16)]] = long long;
 
-/// Calls f on every pack of some results: a pack, a `Wide`, a `Local` of either, or an array.
+/// Lanes that hold a NaN in a or in b.
+inline Mask eitherIsNaN(DoublePack a, DoublePack b) { return Mask(_mm_cmpunord_pd(a, b)); }
+inline Mask eitherIsNaN(FloatPack a, FloatPack b) { return Mask(_mm_cmpunord_ps(a, b)); }
+
+/// The lanes that hold a NaN in any pack of some results: a pack, a `Wide`, a `Local` of either, or
+/// an array. Each pack is pinned in a register first. The walk is unrolled and keeps its masks in
+/// registers; one comparison serves two adjacent packs.
 template <class R>
-void forEachPackIn(R& results, auto f) {
+Mask nanLanes(R& results) {
   using Plain = std::remove_const_t<R>;
   if constexpr (Packed<Plain>) {
-    f(results);
+    asm volatile("" : "+x"(results));
+    return eitherIsNaN(results, results);
   } else if constexpr (requires { results.packs; }) {
-    for (auto& pack : results.packs) f(pack);
+    return nanLanes(results.packs);
   } else if constexpr (requires { results.elements; }) {
-    forEachPackIn(results.elements, f);
+    return nanLanes(results.elements);
   } else {
-    for (auto& element : results) forEachPackIn(element, f);
+    constexpr std::size_t n = sizeof(Plain) / sizeof(results[0]);
+    if constexpr (Packed<std::remove_cvref_t<decltype(results[0])>>) {
+      return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        forEach(fixed<int{n}>, [&](int i) { asm volatile("" : "+x"(results[i])); });
+        Mask nan = n % 2 ? eitherIsNaN(results[n - 1], results[n - 1]) : Mask{};
+        return (nan | ... | eitherIsNaN(results[2 * I], results[2 * I + 1]));
+      }
+      (std::make_index_sequence<n / 2>{});
+    } else {
+      return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (Mask{} | ... | nanLanes(results[I]));
+      }
+      (std::make_index_sequence<n>{});
+    }
   }
-}
-
-/// All ones in the lanes of any pack of some results that hold a NaN.
-template <class R>
-__m128i nanLanesIn(const R& results) {
-  __m128i lanes{};
-  forEachPackIn(results, [&](const auto& pack) { lanes |= nanLanes(pack); });
-  return lanes;
 }
 
 }  // namespace gate
@@ -97,16 +108,15 @@ class X87Gate {
   /// A failure takes its flags back.
   template <class Results>
   bool passes(Results& results) {
-    gate::forEachPackIn(results, [&](auto& pack) { asm volatile("" : "+x"(pack)); });
-    return passes(gate::nanLanesIn(results));
+    return passes(gate::nanLanes(results));
   }
 
   /// Whether the packed operations since the last check gave the x87 bits, for results that are
-  /// already stored and whose NaN lanes are those of `nanLanes`. Stores come before the read of the
-  /// flags, and so do the operations that made them.
-  bool passes(__m128i nanLanes) {
+  /// already stored and whose NaN lanes are `nan`. Stores come before the read of the flags, and so
+  /// do the operations that made them.
+  bool passes(gate::Mask nan) {
     const std::uint32_t now = gate::readMxcsr();
-    if ((now & gate::watchedFlags) == 0 && _mm_movemask_epi8(nanLanes) == 0) {
+    if ((now & gate::watchedFlags) == 0 && !inAnyLane(nan)) {
       passed_ = now;
       return true;
     }
@@ -159,17 +169,17 @@ VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed
   // Steps computed and not stored yet, for the check.
   [[maybe_unused]] std::array<decltype(packed(k)), When == Stores::asComputed ? 0 : Steps> held;
   while (gate.isOpen() && count - k >= checked) {
-    __m128i nanLanes{};
+    gate::Mask nan{};
     for (int i = 0; i < Steps; ++i) {
       if constexpr (When == Stores::asComputed) {
-        const auto results = packed(k + i * Group);
+        auto results = packed(k + i * Group);
         store(k + i * Group, results);
-        nanLanes |= gate::nanLanesIn(results);
+        nan |= gate::nanLanes(results);
       } else {
         held[i] = packed(k + i * Group);
       }
     }
-    const bool passes = When == Stores::asComputed ? gate.passes(nanLanes) : gate.passes(held);
+    const bool passes = When == Stores::asComputed ? gate.passes(nan) : gate.passes(held);
     if (passes) {
       if constexpr (When == Stores::afterTheCheck) {
         for (int i = 0; i < Steps; ++i) store(k + i * Group, held[i]);

@@ -4,109 +4,240 @@
 // element is stored once, row by row.
 #pragma once
 
+#include "core/gate.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/sums.h"
 
 namespace vokm::products {
 
-/// An exact copy of a factor on the stack, in pairs of adjacent columns. The last column of an odd
-/// order fills both lanes of its pair.
+/// Elements r, c and r, c + 1 of m widened to `double`; where c is the last column of an odd
+/// order, its element fills both lanes.
+DoublePack pairOf(const Matrix auto& m, int r, int c, auto width) {
+  if constexpr (width == 2) {
+    return loadPack<double>(m, r, c, width);
+  } else {
+    const double last = m.load(r, c);
+    return DoublePack{last, last};
+  }
+}
+
+/// An exact copy of a factor on the stack, in pairs of adjacent columns as `pairOf` gives them.
+/// It serves a factor that is read once for many objects, and the x87 path, which stores each
+/// element while it still reads its factors.
 template <int N>
 class Factor {
  public:
   void read(const Unrolled auto& m) {
     forEach(m.rows, [&](int r) {
-      forEachPack<double>(m.cols, [&](int c, auto width) {
-        const auto pair = loadPack<double>(m, r, c, width);
-        pairs_[r][c / 2] = DoublePack{laneOf(pair, 0), laneOf(pair, 1)};
-      });
+      forEachPack<double>(m.cols,
+                          [&](int c, auto width) { pairs_[r][c / 2] = pairOf(m, r, c, width); });
     });
   }
 
-  DoublePack pair(int r, int c) const { return pairs_[r][c / 2]; }
+  DoublePack pair(int r, int c, auto) const { return pairs_[r][c / 2]; }
   double load(int r, int c) const { return pairs_[r][c / 2][c % 2]; }
-
-  /// Whether every element is zero or has a magnitude from 2^-255 to below 2^257, that is, one of
-  /// the 0x200 exponent fields from 0x300 on. Then a product of two is zero or a normal `double`,
-  /// and no sum of six products overflows.
-  bool isModerate() const {
-    using Bits [[gnu::vector_size(16)]] = uint64_t;
-    Bits offsets{};
-    forEach(fixed<N>, fixed<(N + 1) / 2>, [&](int r, int p) {
-      offsets |= (Bits(pairs_[r][p]) - (0x300ull << 52)) & Bits(pairs_[r][p] != 0);
-    });
-    return ((offsets[0] | offsets[1]) & (0x600ull << 52)) == 0;
-  }
 
  private:
   DoublePack pairs_[N][(N + 1) / 2];
 };
 
-/// SSE2 arithmetic, two columns at a time: every product and every partial sum is rounded to
-/// `double`. Products of `float` are exact there, and their sum is rounded to `float` once.
-struct PackedSquare {
-  template <int N>
-  void operator()(const Factor<N>& a, const Factor<N>& b, Unrolled auto dst) const {
-    forEach(dst.rows, [&](int i) {
-      const auto row = tabulate(fixed<1>, fixed<N>, [&](int, int k) { return a.load(i, k); });
-      forEachPack<double>(dst.cols, [&](int j, auto width) {
-        const auto term = [&](int k) { return row.load(0, k) * b.pair(k, j); };
-        storePack(dst, i, j, width, sumFromFirst(fixed<N>, term));
-      });
-    });
+/// Element i, k of a left factor, as a scalar that stands for a pack full of it.
+double leftElement(const auto& a, int i, int k) { return double(a.load(i, k)); }
+
+/// Columns c and c + 1 of row r of a right factor, as `pairOf` gives them.
+DoublePack rightPair(const auto& b, int r, int c, auto width) {
+  if constexpr (requires { b.pair(r, c, width); }) {
+    return b.pair(r, c, width);
+  } else {
+    return pairOf(b, r, c, width);
   }
-};
+}
+
+/// The elements of a square product, in packs of two adjacent columns as `pairOf` lays them out.
+template <int N>
+using HeldSquare = Local<DoublePack, N, (N + 1) / 2>;
+
+/// Row i of a * b in SSE2 arithmetic, two columns at a time: every product and every partial sum
+/// is rounded to `double`. Products of `float` are exact there.
+template <int N>
+std::array<DoublePack, (N + 1) / 2> packedRow(Fixed<N> n, const auto& a, const auto& b, int i) {
+  std::array<DoublePack, (N + 1) / 2> row;
+  forEachPack<double>(n, [&](int j, auto width) {
+    const auto term = [&](int k) { return leftElement(a, i, k) * rightPair(b, k, j, width); };
+    row[j / 2] = sumFromFirst(n, term);
+  });
+  return row;
+}
+
+/// All of a * b, as `packedRow` rounds. Nothing is stored, so the destination may lie on either
+/// factor.
+template <int N>
+HeldSquare<N> packedProduct(Fixed<N> n, const auto& a, const auto& b) {
+  HeldSquare<N> held;
+  forEach(n, [&](int i) {
+    const auto row = packedRow(n, a, b, i);
+    forEach(fixed<(N + 1) / 2>, [&](int p) { held.elements[i][p] = row[p]; });
+  });
+  return held;
+}
+
+/// Stores row i of a product, each sum rounded once to the element type.
+void storeRow(Unrolled auto dst, int i, const auto& row) {
+  forEachPack<double>(dst.cols,
+                      [&](int j, auto width) { storePack(dst, i, j, width, row[j / 2]); });
+}
+
+/// Stores a held product row by row.
+void storeSquare(Unrolled auto dst, const auto& held) {
+  forEach(dst.rows, [&](int i) { storeRow(dst, i, held.elements[i]); });
+}
+
+/// dst = a * b, as `packedRow` rounds. Where both factors are copies, which no store can change,
+/// each row is stored as soon as it is formed, so that no more than a row waits in registers.
+template <int N>
+void multiplyInto(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) {
+  if constexpr (!Placed<std::remove_cvref_t<decltype(a)>> &&
+                !Placed<std::remove_cvref_t<decltype(b)>>) {
+    forEach(n, [&](int i) { storeRow(dst, i, packedRow(n, a, b, i)); });
+  } else {
+    storeSquare(dst, packedProduct(n, a, b));
+  }
+}
 
 /// x87 arithmetic: each sum keeps the precision and the range of that unit, and is rounded to
-/// `double` once.
+/// `double` once. The factors are copies, as each element is stored while the next is formed.
 struct PlainX87Square {
-  template <int N>
-  void operator()(const Factor<N>& a, const Factor<N>& b, Unrolled auto dst) const {
+  void operator()(const auto& a, const auto& b, Unrolled auto dst) const {
     forEach(dst.rows, dst.cols, [&](int i, int j) {
       const auto term = [&](int k) { return X87(a.load(i, k)) * X87(b.load(k, j)); };
-      dst.store(i, j, narrow<double>(sumFromFirst(fixed<N>, term)));
+      dst.store(i, j, narrow<double>(sumFromFirst(dst.cols, term)));
     });
   }
 };
 
-/// Always gives the bits of `PlainX87Square`. Under matching controls SSE2 differs from it only
-/// where a product leaves the normal range or a sum overflows, so it stands in for moderate
-/// factors.
-struct X87Square {
-  bool controlsMatch = sseMatchesX87();
+/// The factors of object k: a single one read once for the call as `Copy`, and one of an array of
+/// `double` where it lies. One of an array of contiguous `float` rows is widened once, into pairs,
+/// as each of its elements serves several products; kernels out of line copy any other.
+template <class Copy, class V>
+struct FactorOf {
+  V view;
+  Copy copy;
 
-  template <int N>
-  void operator()(const Factor<N>& a, const Factor<N>& b, Unrolled auto dst) const {
-    if (controlsMatch && a.isModerate() && b.isModerate()) {
-      PackedSquare{}(a, b, dst);
+  explicit FactorOf(V v) : view(v) {
+    if constexpr (!V::isArray) copy.read(view);
+  }
+  decltype(auto) operator()(int k) const {
+    if constexpr (V::isArray && V::hasContiguousRows && std::same_as<ElementOf<V>, float>) {
+      Factor<decltype(V::rows)::value> widened;
+      widened.read(view[k]);
+      return widened;
+    } else if constexpr (V::isArray) {
+      return view[k];
     } else {
-      outOfLine(PlainX87Square{}, a, b, dst);
+      return (copy);
     }
+  }
+};
+
+/// A factor as a copy: one that is a copy already, or one read now from where it lies.
+template <int N>
+auto copyOf(Fixed<N>, const auto& factor) {
+  if constexpr (Placed<std::remove_cvref_t<decltype(factor)>>) {
+    Factor<N> copy;
+    copy.read(factor);
+    return copy;
+  } else {
+    return factor;
+  }
+}
+
+// The products of one object, as function objects. Kernels whose views are of one type share one
+// copy of each out of line; those that read copies share it whatever their views.
+
+struct PackedProduct {
+  template <int N>
+  HeldSquare<N> operator()(Fixed<N> n, const auto& a, const auto& b) const {
+    return packedProduct(n, a, b);
+  }
+};
+struct PackedProductOfCopies {
+  template <int N>
+  HeldSquare<N> operator()(Fixed<N> n, const auto& a, const auto& b) const {
+    return outOfLine(PackedProduct{}, n, copyOf(n, a), copyOf(n, b));
+  }
+};
+struct StoreSquare {
+  void operator()(Unrolled auto dst, const auto& held) const { storeSquare(dst, held); }
+};
+struct MultiplyInto {
+  template <int N>
+  void operator()(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) const {
+    multiplyInto(n, copyOf(n, a), copyOf(n, b), dst);
+  }
+};
+struct X87Product {
+  template <int N>
+  void operator()(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) const {
+    outOfLine(PlainX87Square{}, copyOf(n, a), copyOf(n, b), dst);
+  }
+};
+
+/// SSE2 arithmetic, as `packedProduct` rounds. Only contiguous kernels, where a call would be much
+/// of the cost, have their own copy of it.
+struct PackedSquare {
+  template <int N>
+  VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
+    for (int k = 0; k < count; ++k) {
+      if constexpr (decltype(dst)::hasContiguousRows) {
+        multiplyInto(n, left(k), right(k), dst[k]);
+      } else {
+        outOfLine(MultiplyInto{}, n, left(k), right(k), dst[k]);
+      }
+    }
+    return vokOk;
+  }
+};
+
+/// Always gives the bits of `PlainX87Square`. Where the gate is open, SSE2 differs from it only
+/// where a product leaves the normal range or a sum overflows, and the gate sends any such object
+/// back to the x87 unit. As in `PackedSquare`, only contiguous kernels have their own copy.
+struct X87Square {
+  template <int N>
+  VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
+    constexpr bool contiguous = decltype(dst)::hasContiguousRows;
+    // One object to a step: the held results of more spill. A read of the flags waits for every
+    // operation before it, so at order 3, where an object is short, four steps share one check.
+    constexpr int steps = N == 3 ? 4 : 1;
+    const auto packed = [&](int k) {
+      if constexpr (contiguous) {
+        return packedProduct(n, left(k), right(k));
+      } else {
+        return outOfLine(PackedProductOfCopies{}, n, left(k), right(k));
+      }
+    };
+    const auto store = [&](int k, const HeldSquare<N>& held) {
+      if constexpr (contiguous) {
+        storeSquare(dst[k], held);
+      } else {
+        outOfLine(StoreSquare{}, dst[k], held);
+      }
+    };
+    const auto one = [&](int k) { outOfLine(X87Product{}, n, left(k), right(k), dst[k]); };
+    return forEachGated(fixed<1>, fixed<steps>, count, packed, store, one);
   }
 };
 
 /// dst[k] = a[k] * b[k]. A single factor is read once for the call, and one of an array before the
-/// first store of its object, so `dst` may lie on either. Only contiguous kernels, where a call
-/// would be much of the cost, have their own copy of `Square`.
+/// first store of its object, so `dst` may lie on either.
 template <class Square>
 struct SquareProducts {
   template <Unrolled A, Unrolled B, Unrolled Dst>
   VokResult operator()(Size auto count, A a, B b, Dst dst) const {
-    const Square multiply;
-    Factor<decltype(Dst::rows)::value> left, right;
-    if (!A::isArray) left.read(a[0]);
-    if (!B::isArray) right.read(b[0]);
-    for (int k = 0; k < count; ++k) {
-      if (A::isArray) left.read(a[k]);
-      if (B::isArray) right.read(b[k]);
-      if constexpr (Dst::hasContiguousRows) {
-        multiply(left, right, dst[k]);
-      } else {
-        outOfLine(multiply, left, right, dst[k]);
-      }
-    }
-    return vokOk;
+    constexpr int n = decltype(Dst::rows)::value;
+    const FactorOf<Factor<n>, A> left(a);
+    const FactorOf<Factor<n>, B> right(b);
+    return Square{}(int{count}, fixed<n>, left, right, dst);
   }
 };
 

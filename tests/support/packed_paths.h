@@ -38,7 +38,8 @@ inline std::vector<Controls> everyControlState() {
 
 /// What a matrix of order n may hold, beside moderate random elements: values whose squares and
 /// products leave the range of `double` but not that of the x87 unit, subnormals, infinities and
-/// NaNs, quiet and signalling.
+/// NaNs, quiet and signalling; and, in
+/// two factors of a product, values whose products are subnormal or overflow.
 inline Dense withSpecials(int kind, int n, std::mt19937& generator) {
   Dense m = Dense::random(n, n, generator);
   const int r = generator() % n, c = generator() % n;
@@ -71,10 +72,16 @@ inline Dense withSpecials(int kind, int n, std::mt19937& generator) {
       m = 0x1p-520 * m;
       m(r, c) = 0x1p530;
       break;  // ranges that meet only in the x87 unit
+    case 9:
+      m = 0x1p-540 * m;
+      break;  // a product of two such elements is subnormal
+    case 10:
+      m = 0x1p520 * m;
+      break;  // a product of two such elements overflows
   }
   return m;
 }
-inline constexpr int specialKinds = 9;
+inline constexpr int specialKinds = 11;
 
 inline std::vector<uint64_t> bitsOf(const Dense& m) {
   std::vector<uint64_t> bits;
@@ -82,24 +89,45 @@ inline std::vector<uint64_t> bitsOf(const Dense& m) {
   return bits;
 }
 
-/// Lays out `count` matrices of order n in runs of 64: a first half of moderate ones, then runs
-/// with one special matrix each at changing places, then one with a special matrix in every seventh
-/// place, and the rest with one more. `count` must leave whole groups of each kind for the kernel.
-/// Expects the call on all of them to give, in every control state, the bits of a call on each
-/// matrix alone, and a warning if any of those calls gives one.
-inline void expectPackedAsAlone(const std::string& name, int n, int count, Layout layout) {
+/// Lays out `count` matrices of order n in each array source, in runs of 64: a first half of
+/// moderate ones, then runs with one special object each at changing places, then one with a
+/// special object in every seventh place, and the rest with one more. A special object holds the
+/// same kind of special matrix in every array source; a single source is the same in both calls.
+/// `count` must leave whole groups of each kind for the kernel. Expects the call on all of them to
+/// give, in every control state, the bits of a call on each object alone, and a warning if any of
+/// those calls gives one.
+///
+/// A kernel that packs even a lone object is held to `Alone::onX87`: the call on each object alone
+/// runs with denormals-are-zero added, which shuts the gate and leaves a path that uses no SSE
+/// arithmetic as it was.
+enum class Alone { asCalled, onX87 };
+inline void expectPackedAsAlone(const std::string& name, int n, int count, Layout layout,
+                                Alone alone = Alone::asCalled) {
   std::mt19937 generator(n);
-  std::vector<Dense> objects;
+  Call all(name, Sizes(n).with("count", count), layout);
+  Call one(name, Sizes(n).with("count", 1), layout);
+  std::vector<std::string> arrays;
+  for (const OperandInfo& o : all.info.operands) {
+    if (!o.isSource) continue;
+    if (o.isArray) {
+      arrays.push_back(o.name);
+    } else {
+      one.write(o.name, 0, all.read(o.name));
+    }
+  }
+  std::vector<std::vector<Dense>> objects;
   int kind = 0;
   for (int k = 0; k < count; ++k) {
     const int run = k / 64, place = k % 64, last = count / 64 - 1;
     const bool special =
         run >= count / 128 && (run == last ? place % 7 == 3 : place == (23 * run) % 64);
-    objects.push_back(withSpecials(special ? 1 + kind++ % (specialKinds - 1) : 0, n, generator));
+    const int objectKind = special ? 1 + kind++ % (specialKinds - 1) : 0;
+    objects.emplace_back();
+    for (const std::string& source : arrays) {
+      objects[k].push_back(withSpecials(objectKind, n, generator));
+      all.write(source, k, objects[k].back());
+    }
   }
-  Call all(name, Sizes(n).with("count", count), layout);
-  Call one(name, Sizes(n).with("count", 1), layout);
-  for (int k = 0; k < count; ++k) all.write("src", k, objects[k]);
   for (const Controls& controls : everyControlState()) {
     SCOPED_TRACE(testing::Message()
                  << name << " order " << n << ", x87 precision " << controls.x87Precision
@@ -108,11 +136,13 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
                  << controls.denormalsAreZero << " flags " << controls.sseFlags);
     const VokResult status = all.run(controls);
     VokResult warning = vokOk;  // none of the objects fails
+    Controls aloneControls = controls;
+    if (alone == Alone::onX87) aloneControls.denormalsAreZero = true;
     for (int k = 0; k < count; ++k) {
-      one.write("src", 0, objects[k]);
-      if (const VokResult alone = one.run(controls); alone != vokOk) warning = alone;
+      for (std::size_t s = 0; s < arrays.size(); ++s) one.write(arrays[s], 0, objects[k][s]);
+      if (const VokResult status = one.run(aloneControls); status != vokOk) warning = status;
       ASSERT_EQ(bitsOf(all.read("dst", k)), bitsOf(one.read("dst", 0)))
-          << "object " << k << objects[k];
+          << "object " << k << objects[k][0];
     }
     EXPECT_EQ(status, warning);
   }
