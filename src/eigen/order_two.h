@@ -45,8 +45,13 @@ void writeRotation(Placed auto v, UnitPair<T> first) {
 /// one whose determinant or values overflow. Finite values need a finite root, which keeps the
 /// rotation finite as well.
 template <Placed M, class V, class T = ElementOf<M>>
-VokResult solveOrderTwo(M m, V vectors, Placed auto values, const OverflowTest& overflowed) {
+VokResult solveOrderTwo(M m, V vectors, Placed auto values) {
   const T a = m.load(0, 0), b = m.load(0, 1), c = m.load(1, 1);
+  // Only the three elements that are used tell an overflow from an infinite or NaN element, so
+  // that element (1, 0) has no say in the result.
+  const auto overflowed = [&](T x) {
+    return !isFinite(x) && isFinite(a) && isFinite(b) && isFinite(c);
+  };
   const T det = a * c - b * b;
   if (overflowed(det)) return vokErrNoConvergence;
   if (!(abs(det) > epsilon<T>)) return vokErrSingular;

@@ -69,7 +69,7 @@ VokResult solveByIteration(Variant variant, A a, V vectors, Placed auto values,
 struct SolveCopy {
   VokResult operator()(Variant variant, Placed auto a, auto vectors, Placed auto values,
                        const OverflowTest& overflowed) const {
-    return a.rows == 2 ? solveOrderTwo(a, vectors, values, overflowed)
+    return a.rows == 2 ? solveOrderTwo(a, vectors, values)
                        : solveByIteration(variant, a, vectors, values, overflowed);
   }
 };

@@ -216,8 +216,9 @@ void forEachScaled(const Dense& m, auto f) {
 // that are not finite. Each fails as sweeps that run out do, and leaves what they leave.
 TEST(Eigen, AnOverflowFailsAsSweepsThatRunOut) {
   const Dense cases[] = {
-      0.6 * Dense{{1, 2}, {2, 1}},                        // the determinant
-      0.5 * Dense{{1, 1}, {1, -1}},                       // the root of the closed form
+      0.6 * Dense{{1, 2}, {2, 1}},    // the determinant
+      0.6 * Dense{{1, 2}, {NAN, 1}},  // the same: order 2 never reads element (1, 0)
+      0.5 * Dense{{1, 1}, {1, -1}},   // the root of the closed form
       0.0625 * Dense{{1, 1, 13}, {1, 2, 1}, {13, 1, 3}},  // h, whose tau of 0 reflects nothing
       0.4 * Dense{{1, 1, 1, 1, 1, 1},  // the squares of a column of order 6, and so h
                   {1, 1, -1, 1, -1, 1},
