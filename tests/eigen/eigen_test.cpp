@@ -218,6 +218,7 @@ TEST(Eigen, AnOverflowFailsAsSweepsThatRunOut) {
   const Dense cases[] = {
       0.6 * Dense{{1, 2}, {2, 1}},    // the determinant
       0.6 * Dense{{1, 2}, {NAN, 1}},  // the same: order 2 never reads element (1, 0)
+      {{2, 1.9}, {1.9, 2}},           // a determinant of inf - inf, which fails the test of it
       0.5 * Dense{{1, 1}, {1, -1}},   // the root of the closed form
       0.0625 * Dense{{1, 1, 13}, {1, 2, 1}, {13, 1, 3}},  // h, whose tau of 0 reflects nothing
       0.4 * Dense{{1, 1, 1, 1, 1, 1},  // the squares of a column of order 6, and so h
