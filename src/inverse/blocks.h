@@ -9,6 +9,7 @@
 #include "core/sums.h"
 #include "inverse/cofactors.h"
 #include "inverse/column_pairs.h"
+#include "inverse/elimination.h"
 #include "inverse/write_order.h"
 
 namespace vokm::inverse {
@@ -54,6 +55,28 @@ class Partition {
     return unstable;
   }
 
+  /// Whether an inverse that this partition gave is as accurate as elimination would make it. The
+  /// leading block must be well conditioned in itself, and the rows of the complement times the
+  /// columns of the leading block must give the zeros of the identity: that residual, C U + D L,
+  /// is where the rounding of A' and of S' shows. Both limits come from measurement over random,
+  /// conditioned and nearly singular matrices; a NaN passes, so that it reaches the destination.
+  bool isAccurate(const Local<Work, Order, Order>& inverse) const {
+    constexpr double conditionLimit = 32, residualLimit = 2;
+    const Work condition =
+        largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return p_.load(i / 2, i % 2); }) *
+        largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return aInverse_.load(i / 2, i % 2); });
+    Work residual{};
+    forEach(two, [&](int j) {
+      const Work column = sumFromFirst(rest, [&](int i) {
+        return abs(sumFromFirst(fixed<Order>,
+                                [&](int k) { return p_.load(2 + i, k) * inverse.load(k, j); }));
+      });
+      residual = column > residual ? column : residual;
+    });
+    const Work bound = residualLimit * Order * epsilon<double> * norm(p_) * norm(inverse);
+    return !inAnyLane(condition > conditionLimit) && !inAnyLane(residual > bound);
+  }
+
   /// Fails if S does.
   template <class Test>
   bool invert(Local<Work, Order, Order>& inverse) const {
@@ -87,6 +110,16 @@ class Partition {
     return {{{d * r, minusB * r}, {minusC * r, a * r}}};
   }
 
+  /// The largest sum of magnitudes in a column.
+  static Work norm(const Local<Work, Order, Order>& m) {
+    Work largest{};
+    forEach(fixed<Order>, [&](int c) {
+      const Work sum = sumFromFirst(fixed<Order>, [&](int r) { return abs(m.load(r, c)); });
+      largest = sum > largest ? sum : largest;
+    });
+    return largest;
+  }
+
   /// In magnitude, passing over NaNs.
   static Work largestInRow(const Unrolled auto& m, int r) {
     return largestMagnitude(fixed<0>, m.cols, [&](int c) { return m.load(r, c); });
@@ -114,7 +147,9 @@ struct ByBlocks {
     return invertByCofactors<Test>(a, inverse);
   }
 
-  /// Exchanging columns of a matrix exchanges the same rows of its inverse.
+  /// Exchanging columns of a matrix exchanges the same rows of its inverse. A matrix that passes
+  /// the tests of its first partition but gets an inaccurate inverse from it is inverted again from
+  /// the most regular pair, and where that fails or is inaccurate too, by elimination.
   template <int N>
   requires(N > 4) static bool invert(const Local<double, N, N>& a, Local<double, N, N>& inverse,
                                      DestinationRows<N>& rows) {
@@ -125,8 +160,16 @@ struct ByBlocks {
       return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
     };
     Partition blocks = partitionBy(*pair);
-    if (blocks.isUnstable()) blocks = partitionBy(mostRegularPair(a));
-    return blocks.template invert<Test>(inverse);
+    const bool searchedAlready = blocks.isUnstable();
+    if (searchedAlready) blocks = partitionBy(mostRegularPair(a));
+    if (!blocks.template invert<Test>(inverse)) return false;
+    if (blocks.isAccurate(inverse)) return true;
+    if (!searchedAlready) {
+      blocks = partitionBy(mostRegularPair(a));
+      if (blocks.template invert<Test>(inverse) && blocks.isAccurate(inverse)) return true;
+    }
+    forEach(fixed<N>, [&](int r) { rows[r] = r; });
+    return invertByElimination<Test>(a, inverse);
   }
 
   /// Matrices side by side cannot choose their own columns, and fail if one would have to.
@@ -135,7 +178,8 @@ struct ByBlocks {
                                      Local<DoublePack, N, N>& inverse, DestinationRows<N>&) {
     if (!Test::passes(blockDeterminant(a, {}))) return false;
     const Partition blocks(a);
-    return !blocks.isUnstable() && blocks.template invert<Test>(inverse);
+    return !blocks.isUnstable() && blocks.template invert<Test>(inverse) &&
+           blocks.isAccurate(inverse);
   }
 };
 
