@@ -60,7 +60,7 @@ class Partition {
   /// columns of the leading block must give the zeros of the identity: that residual, C U + D L,
   /// is where the rounding of A' and of S' shows. Both limits come from measurement over random,
   /// conditioned and nearly singular matrices; a NaN passes, so that it reaches the destination.
-  bool isAccurate(const Local<Work, Order, Order>& inverse) const {
+  auto isAccurate(const Local<Work, Order, Order>& inverse) const {
     constexpr double conditionLimit = 32, residualLimit = 2;
     const Work condition =
         largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return p_.load(i / 2, i % 2); }) *
@@ -74,7 +74,7 @@ class Partition {
       residual = column > residual ? column : residual;
     });
     const Work bound = residualLimit * Order * epsilon<double> * norm(p_) * norm(inverse);
-    return !inAnyLane(condition > conditionLimit) && !inAnyLane(residual > bound);
+    return !(condition > conditionLimit || residual > bound);
   }
 
   /// Fails if S does.
@@ -147,39 +147,64 @@ struct ByBlocks {
     return invertByCofactors<Test>(a, inverse);
   }
 
-  /// Exchanging columns of a matrix exchanges the same rows of its inverse. A matrix that passes
-  /// the tests of its first partition but gets an inaccurate inverse from it is inverted again from
-  /// the most regular pair, and where that fails or is inaccurate too, by elimination.
+  /// Exchanging columns of a matrix exchanges the same rows of its inverse.
   template <int N>
   requires(N > 4) static bool invert(const Local<double, N, N>& a, Local<double, N, N>& inverse,
                                      DestinationRows<N>& rows) {
     const std::optional<ColumnPair> pair = firstRegularPair<Test>(a);
     if (!pair) return false;
-    const auto partitionBy = [&](ColumnPair leading) {
-      rows = columnsLedBy<N>(leading);
-      return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
-    };
-    Partition blocks = partitionBy(*pair);
-    const bool searchedAlready = blocks.isUnstable();
-    if (searchedAlready) blocks = partitionBy(mostRegularPair(a));
+    Partition blocks = partitionBy(a, *pair, rows);
+    const bool unstable = blocks.isUnstable();
+    if (unstable) blocks = partitionBy(a, mostRegularPair(a), rows);
     if (!blocks.template invert<Test>(inverse)) return false;
-    if (blocks.isAccurate(inverse)) return true;
-    if (!searchedAlready) {
-      blocks = partitionBy(mostRegularPair(a));
-      if (blocks.template invert<Test>(inverse) && blocks.isAccurate(inverse)) return true;
-    }
-    forEach(fixed<N>, [&](int r) { rows[r] = r; });
-    return invertByElimination<Test>(a, inverse);
+    return blocks.isAccurate(inverse) || invertAgain(a, inverse, rows, !unstable);
   }
 
-  /// Matrices side by side cannot choose their own columns, and fail if one would have to.
+  /// Matrices side by side cannot choose their own columns, and fail if one would have to. A lane
+  /// whose inverse is inaccurate gets the one that it would get alone, so the others are kept.
   template <int N>
   requires(N > 4) static bool invert(const Local<DoublePack, N, N>& a,
                                      Local<DoublePack, N, N>& inverse, DestinationRows<N>&) {
     if (!Test::passes(blockDeterminant(a, {}))) return false;
     const Partition blocks(a);
-    return !blocks.isUnstable() && blocks.template invert<Test>(inverse) &&
-           blocks.isAccurate(inverse);
+    if (blocks.isUnstable() || !blocks.template invert<Test>(inverse)) return false;
+    const auto accurate = blocks.isAccurate(inverse);
+    bool regular = true;
+    forEach(lanes<double>, [&](int lane) {
+      if (accurate[lane] || !regular) return;
+      const auto one = tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, c)[lane]; });
+      Local<double, N, N> alone;
+      DestinationRows<N> rows;
+      regular = invertAgain(one, alone, rows, true);
+      forEach(fixed<N>, fixed<N>, [&](int r, int c) {
+        DoublePack both = inverse.load(rows[r], c);
+        both[lane] = alone.load(r, c);
+        inverse.store(rows[r], c, both);
+      });
+    });
+    return regular;
+  }
+
+ private:
+  template <int N>
+  static auto partitionBy(const Local<double, N, N>& a, ColumnPair leading,
+                          DestinationRows<N>& rows) {
+    rows = columnsLedBy<N>(leading);
+    return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
+  }
+
+  /// After a first partition that passed its tests but gave an inaccurate inverse: the most
+  /// regular pair, unless that was the first, and where it fails or is inaccurate too, elimination.
+  template <int N>
+  [[gnu::noinline]] static bool invertAgain(const Local<double, N, N>& a,
+                                            Local<double, N, N>& inverse, DestinationRows<N>& rows,
+                                            bool searchForPair) {
+    if (searchForPair) {
+      const Partition blocks = partitionBy(a, mostRegularPair(a), rows);
+      if (blocks.template invert<Test>(inverse) && blocks.isAccurate(inverse)) return true;
+    }
+    forEach(fixed<N>, [&](int r) { rows[r] = r; });
+    return invertByElimination<Test>(a, inverse);
   }
 };
 
