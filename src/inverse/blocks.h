@@ -55,16 +55,25 @@ class Partition {
     return unstable;
   }
 
-  /// Whether an inverse that this partition gave is as accurate as elimination would make it. The
-  /// leading block must be well conditioned in itself, and the rows of the complement times the
-  /// columns of the leading block must give the zeros of the identity: that residual, C U + D L,
-  /// is where the rounding of A' and of S' shows. Both limits come from measurement over random,
-  /// conditioned and nearly singular matrices; a NaN passes, so that it reaches the destination.
-  auto isAccurate(const Local<Work, Order, Order>& inverse) const {
-    constexpr double conditionLimit = 32, residualLimit = 2;
+  /// Whether the leading block is well conditioned in itself: its largest element times the
+  /// largest of its inverse at most 32. A block beyond that spoils the partition however regular
+  /// the whole matrix is, and it shows before the complement is inverted. A NaN passes.
+  auto hasRegularLead() const {
+    constexpr double conditionLimit = 32;
     const Work condition =
         largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return p_.load(i / 2, i % 2); }) *
         largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return aInverse_.load(i / 2, i % 2); });
+    return !(condition > conditionLimit);
+  }
+
+  /// Whether an inverse that this partition gave from a well-conditioned leading block is as
+  /// accurate as elimination would make it: the rows of the complement times the columns of the
+  /// leading block, C U + D L, must give the zeros of the identity to within
+  /// 2 n epsilon ||P||_1 ||X||_1. That residual is where the rounding of S and of S' shows. The
+  /// limit comes from measurement over random and conditioned matrices; a NaN passes, so that it
+  /// reaches the destination.
+  auto isAccurate(const Local<Work, Order, Order>& inverse) const {
+    constexpr double residualLimit = 2;
     Work residual{};
     forEach(two, [&](int j) {
       const Work column = sumFromFirst(rest, [&](int i) {
@@ -74,7 +83,7 @@ class Partition {
       residual = column > residual ? column : residual;
     });
     const Work bound = residualLimit * Order * epsilon<double> * norm(p_) * norm(inverse);
-    return !(condition > conditionLimit || residual > bound);
+    return !(residual > bound);
   }
 
   /// Fails if S does.
@@ -149,15 +158,19 @@ struct ByBlocks {
 
   /// Exchanging columns of a matrix exchanges the same rows of its inverse.
   template <int N>
-  requires(N > 4) static bool invert(const Local<double, N, N>& a, Local<double, N, N>& inverse,
-                                     DestinationRows<N>& rows) {
+  requires(N > 4)
+      [[gnu::flatten]] static bool invert(const Local<double, N, N>& a,
+                                          Local<double, N, N>& inverse, DestinationRows<N>& rows) {
     const std::optional<ColumnPair> pair = firstRegularPair<Test>(a);
     if (!pair) return false;
     Partition blocks = partitionBy(a, *pair, rows);
-    const bool unstable = blocks.isUnstable();
-    if (unstable) blocks = partitionBy(a, mostRegularPair(a), rows);
+    const bool searched = blocks.isUnstable() || !blocks.hasRegularLead();
+    if (searched) {
+      blocks = partitionBy(a, mostRegularPair(a), rows);
+      if (!blocks.hasRegularLead()) return invertByElimination(a, inverse, rows);
+    }
     if (!blocks.template invert<Test>(inverse)) return false;
-    return blocks.isAccurate(inverse) || invertAgain(a, inverse, rows, !unstable);
+    return blocks.isAccurate(inverse) || invertAgain(a, inverse, rows, !searched);
   }
 
   /// Matrices side by side cannot choose their own columns, and fail if one would have to. A lane
@@ -167,7 +180,10 @@ struct ByBlocks {
                                      Local<DoublePack, N, N>& inverse, DestinationRows<N>&) {
     if (!Test::passes(blockDeterminant(a, {}))) return false;
     const Partition blocks(a);
-    if (blocks.isUnstable() || !blocks.template invert<Test>(inverse)) return false;
+    if (blocks.isUnstable() || !inEveryLane(blocks.hasRegularLead()) ||
+        !blocks.template invert<Test>(inverse)) {
+      return false;
+    }
     const auto accurate = blocks.isAccurate(inverse);
     bool regular = true;
     forEach(lanes<double>, [&](int lane) {
@@ -194,17 +210,29 @@ struct ByBlocks {
   }
 
   /// After a first partition that passed its tests but gave an inaccurate inverse: the most
-  /// regular pair, unless that was the first, and where it fails or is inaccurate too, elimination.
+  /// regular pair, unless that was the first, and where its block is ill-conditioned, it fails or
+  /// it is inaccurate too, elimination.
   template <int N>
-  [[gnu::noinline]] static bool invertAgain(const Local<double, N, N>& a,
-                                            Local<double, N, N>& inverse, DestinationRows<N>& rows,
-                                            bool searchForPair) {
+  [[gnu::noinline, gnu::flatten]] static bool invertAgain(const Local<double, N, N>& a,
+                                                          Local<double, N, N>& inverse,
+                                                          DestinationRows<N>& rows,
+                                                          bool searchForPair) {
     if (searchForPair) {
       const Partition blocks = partitionBy(a, mostRegularPair(a), rows);
-      if (blocks.template invert<Test>(inverse) && blocks.isAccurate(inverse)) return true;
+      if (blocks.hasRegularLead() && blocks.template invert<Test>(inverse) &&
+          blocks.isAccurate(inverse)) {
+        return true;
+      }
     }
+    return invertByElimination(a, inverse, rows);
+  }
+
+  /// Rows in their own places.
+  template <int N>
+  static bool invertByElimination(const Local<double, N, N>& a, Local<double, N, N>& inverse,
+                                  DestinationRows<N>& rows) {
     forEach(fixed<N>, [&](int r) { rows[r] = r; });
-    return invertByElimination<Test>(a, inverse);
+    return inverse::invertByElimination<Test>(a, inverse);
   }
 };
 
