@@ -69,11 +69,12 @@ class Partition {
   /// Whether an inverse that this partition gave from a well-conditioned leading block is as
   /// accurate as elimination would make it: the rows of the complement times the columns of the
   /// leading block, C U + D L, must give the zeros of the identity to within
-  /// 2 n epsilon ||P||_1 ||X||_1. That residual is where the rounding of S and of S' shows. The
-  /// limit comes from measurement over random and conditioned matrices; a NaN passes, so that it
-  /// reaches the destination.
+  /// 1.5 n epsilon ||P||_1 ||X||_1. That residual is where the rounding of S and of S' shows. The
+  /// limit comes from measurement over random and conditioned matrices: at 2 n epsilon a matrix of
+  /// condition 1e4 in some 1e5 kept an inverse with the whole residual 44 times n epsilon
+  /// ||P||_1 ||X||_1. A NaN passes, so that it reaches the destination.
   auto isAccurate(const Local<Work, Order, Order>& inverse) const {
-    constexpr double residualLimit = 2;
+    constexpr double residualLimit = 1.5;
     Work residual{};
     forEach(two, [&](int j) {
       const Work column = sumFromFirst(rest, [&](int i) {

@@ -297,6 +297,27 @@ TEST(InvertBlocks, EveryInverseOfOrder5Or6IsAccurate) {
   }
 }
 
+TEST(InvertBlocks, ASmallResidualOfTheLeadingColumnsIsNotEnough) {
+  // Condition number 1e4, and a leading block of condition 1.8. The rows below it times the first
+  // two columns of the partition's inverse give 1.96 n epsilon ||A||_1 ||X||_1, yet the residual
+  // ratio of the whole inverse is 44.
+  const Dense a{{0x1.5a1e1008f9a03p-4, -0x1.cfb9c61ed9edap-5, 0x1.db89da375da31p-6,
+                 -0x1.26e0c6269aa77p-5, -0x1.749a9cbf470d3p-4, 0x1.60640ae761f33p-4},
+                {-0x1.cfb9c61ed9edap-5, 0x1.71336abd247f6p-4, 0x1.9798ff8ea8adep-5,
+                 -0x1.3be302b6145bcp-8, -0x1.6bcfd3fe8cd05p-9, 0x1.f5d2e4c4ee441p-7},
+                {0x1.db89da375da31p-6, 0x1.9798ff8ea8adep-5, 0x1.c425f61ea61ap-3,
+                 -0x1.ce8af7e08b7fcp-4, -0x1.22c5dbb5ce2bbp-2, 0x1.f4f4834acabedp-3},
+                {-0x1.26e0c6269aa77p-5, -0x1.3be302b6145bcp-8, -0x1.ce8af7e08b7fcp-4,
+                 0x1.07a00edd14cf3p-4, 0x1.4b05c2c4187dp-3, -0x1.1d9ad6c837364p-3},
+                {-0x1.749a9cbf470d2p-4, -0x1.6bcfd3fe8cd09p-9, -0x1.22c5dbb5ce2bbp-2,
+                 0x1.4b05c2c4187dp-3, 0x1.a83cd8f9a5cb9p-2, -0x1.644a33b7822fap-2},
+                {0x1.60640ae761f33p-4, 0x1.f5d2e4c4ee441p-7, 0x1.f4f4834acabedp-3,
+                 -0x1.1d9ad6c837364p-3, -0x1.644a33b7822fap-2, 0x1.41cacd1797921p-2}};
+  for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+    EXPECT_LE(residualRatio(a, Path{name, layouts::packed}.inverseOf(a)), 30) << name;
+  }
+}
+
 TEST(InvertBlocks, TheLeadingBlockKeepsThePositiveZerosOfItsInverse) {
   // A = I, B = 0, C > 0, D = I. The upper left block of the inverse is A' + N L, where N is +0
   // and L < 0: so each product is -0, and A' alone gives the signs of the zeros off the diagonal.
@@ -361,11 +382,11 @@ TEST_P(Invert, SomeSearchesRoundTheirMaximumButNeverToInfinity) {
 TEST_P(Invert, GivesTheBitsOfItsMethod) {
   const std::pair<Controls, std::array<uint32_t, 3>> cases[] = {
       // 32f, 64f by minors, 64f by blocks
-      {{}, {0x699C355D, 0xBFC493BF, 0x6E80110D}},
-      {{.x87Precision = 24}, {0x21BE6936, 0xAB15B7C3, 0x7840482D}},
-      {{.x87Precision = 64}, {0x699C355D, 0xD13E1AA4, 0x14AA8E4E}},
+      {{}, {0x699C355D, 0xBFC493BF, 0xE5A047BE}},
+      {{.x87Precision = 24}, {0x21BE6936, 0xAB15B7C3, 0xBAB82EF6}},
+      {{.x87Precision = 64}, {0x699C355D, 0xD13E1AA4, 0x06297495}},
       {{.x87Rounding = Rounding::up, .sseRounding = Rounding::down},
-       {0xD1F61FD1, 0x20977A60, 0x7C993B54}}};
+       {0xD1F61FD1, 0x20977A60, 0xAEC2CDBB}}};
   for (const auto& [controls, expected] : cases) {
     EXPECT_EQ(fingerprintOf(path.name, path.layout, controls),
               expected[path.isDouble() + path.byBlocks()]);
