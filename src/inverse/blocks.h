@@ -9,6 +9,7 @@
 #include "core/sums.h"
 #include "inverse/cofactors.h"
 #include "inverse/column_pairs.h"
+#include "inverse/elimination.h"
 #include "inverse/write_order.h"
 
 namespace vokm::inverse {
@@ -54,6 +55,38 @@ class Partition {
     return unstable;
   }
 
+  /// Whether the leading block is well conditioned in itself: its largest element times the
+  /// largest of its inverse at most 32. A block beyond that spoils the partition however regular
+  /// the whole matrix is, and it shows before the complement is inverted. A NaN passes.
+  auto hasRegularLead() const {
+    constexpr double conditionLimit = 32;
+    const Work condition =
+        largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return p_.load(i / 2, i % 2); }) *
+        largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return aInverse_.load(i / 2, i % 2); });
+    return !(condition > conditionLimit);
+  }
+
+  /// Whether an inverse that this partition gave from a well-conditioned leading block is as
+  /// accurate as elimination would make it: the rows of the complement times the columns of the
+  /// leading block, C U + D L, must give the zeros of the identity to within
+  /// 1.5 n epsilon ||P||_1 ||X||_1. That residual is where the rounding of S and of S' shows. The
+  /// limit comes from measurement over random and conditioned matrices: at 2 n epsilon a matrix of
+  /// condition 1e4 in some 1e5 kept an inverse with the whole residual 44 times n epsilon
+  /// ||P||_1 ||X||_1. A NaN passes, so that it reaches the destination.
+  auto isAccurate(const Local<Work, Order, Order>& inverse) const {
+    constexpr double residualLimit = 1.5;
+    Work residual{};
+    forEach(two, [&](int j) {
+      const Work column = sumFromFirst(rest, [&](int i) {
+        return abs(sumFromFirst(fixed<Order>,
+                                [&](int k) { return p_.load(2 + i, k) * inverse.load(k, j); }));
+      });
+      residual = column > residual ? column : residual;
+    });
+    const Work bound = residualLimit * Order * epsilon<double> * norm(p_) * norm(inverse);
+    return !(residual > bound);
+  }
+
   /// Fails if S does.
   template <class Test>
   bool invert(Local<Work, Order, Order>& inverse) const {
@@ -87,6 +120,16 @@ class Partition {
     return {{{d * r, minusB * r}, {minusC * r, a * r}}};
   }
 
+  /// The largest sum of magnitudes in a column.
+  static Work norm(const Local<Work, Order, Order>& m) {
+    Work largest{};
+    forEach(fixed<Order>, [&](int c) {
+      const Work sum = sumFromFirst(fixed<Order>, [&](int r) { return abs(m.load(r, c)); });
+      largest = sum > largest ? sum : largest;
+    });
+    return largest;
+  }
+
   /// In magnitude, passing over NaNs.
   static Work largestInRow(const Unrolled auto& m, int r) {
     return largestMagnitude(fixed<0>, m.cols, [&](int c) { return m.load(r, c); });
@@ -116,26 +159,81 @@ struct ByBlocks {
 
   /// Exchanging columns of a matrix exchanges the same rows of its inverse.
   template <int N>
-  requires(N > 4) static bool invert(const Local<double, N, N>& a, Local<double, N, N>& inverse,
-                                     DestinationRows<N>& rows) {
+  requires(N > 4)
+      [[gnu::flatten]] static bool invert(const Local<double, N, N>& a,
+                                          Local<double, N, N>& inverse, DestinationRows<N>& rows) {
     const std::optional<ColumnPair> pair = firstRegularPair<Test>(a);
     if (!pair) return false;
-    const auto partitionBy = [&](ColumnPair leading) {
-      rows = columnsLedBy<N>(leading);
-      return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
-    };
-    Partition blocks = partitionBy(*pair);
-    if (blocks.isUnstable()) blocks = partitionBy(mostRegularPair(a));
-    return blocks.template invert<Test>(inverse);
+    Partition blocks = partitionBy(a, *pair, rows);
+    const bool searched = blocks.isUnstable() || !blocks.hasRegularLead();
+    if (searched) {
+      blocks = partitionBy(a, mostRegularPair(a), rows);
+      if (!blocks.hasRegularLead()) return invertByElimination(a, inverse, rows);
+    }
+    if (!blocks.template invert<Test>(inverse)) return false;
+    return blocks.isAccurate(inverse) || invertAgain(a, inverse, rows, !searched);
   }
 
-  /// Matrices side by side cannot choose their own columns, and fail if one would have to.
+  /// Matrices side by side cannot choose their own columns, and fail if one would have to. A lane
+  /// whose inverse is inaccurate gets the one that it would get alone, so the others are kept.
   template <int N>
   requires(N > 4) static bool invert(const Local<DoublePack, N, N>& a,
                                      Local<DoublePack, N, N>& inverse, DestinationRows<N>&) {
     if (!Test::passes(blockDeterminant(a, {}))) return false;
     const Partition blocks(a);
-    return !blocks.isUnstable() && blocks.template invert<Test>(inverse);
+    if (blocks.isUnstable() || !inEveryLane(blocks.hasRegularLead()) ||
+        !blocks.template invert<Test>(inverse)) {
+      return false;
+    }
+    const auto accurate = blocks.isAccurate(inverse);
+    bool regular = true;
+    forEach(lanes<double>, [&](int lane) {
+      if (accurate[lane] || !regular) return;
+      const auto one = tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, c)[lane]; });
+      Local<double, N, N> alone;
+      DestinationRows<N> rows;
+      regular = invertAgain(one, alone, rows, true);
+      forEach(fixed<N>, fixed<N>, [&](int r, int c) {
+        DoublePack both = inverse.load(rows[r], c);
+        both[lane] = alone.load(r, c);
+        inverse.store(rows[r], c, both);
+      });
+    });
+    return regular;
+  }
+
+ private:
+  template <int N>
+  static auto partitionBy(const Local<double, N, N>& a, ColumnPair leading,
+                          DestinationRows<N>& rows) {
+    rows = columnsLedBy<N>(leading);
+    return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
+  }
+
+  /// After a first partition that passed its tests but gave an inaccurate inverse: the most
+  /// regular pair, unless that was the first, and where its block is ill-conditioned, it fails or
+  /// it is inaccurate too, elimination.
+  template <int N>
+  [[gnu::noinline, gnu::flatten]] static bool invertAgain(const Local<double, N, N>& a,
+                                                          Local<double, N, N>& inverse,
+                                                          DestinationRows<N>& rows,
+                                                          bool searchForPair) {
+    if (searchForPair) {
+      const Partition blocks = partitionBy(a, mostRegularPair(a), rows);
+      if (blocks.hasRegularLead() && blocks.template invert<Test>(inverse) &&
+          blocks.isAccurate(inverse)) {
+        return true;
+      }
+    }
+    return invertByElimination(a, inverse, rows);
+  }
+
+  /// Rows in their own places.
+  template <int N>
+  static bool invertByElimination(const Local<double, N, N>& a, Local<double, N, N>& inverse,
+                                  DestinationRows<N>& rows) {
+    forEach(fixed<N>, [&](int r) { rows[r] = r; });
+    return inverse::invertByElimination<Test>(a, inverse);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 
@@ -219,6 +220,115 @@ TEST(InvertBlocks, TheInverseOfTheComplementComesFirstAndTheLeadingBlockLast) {
   }
 }
 
+/// ||I - A X||_1 / (n ||A||_1 ||X||_1 epsilon), in extended precision. An accurate inverse stays
+/// below 30.
+double residualRatio(const Dense& a, const Dense& x) {
+  const int n = a.rows;
+  long double residual = 0, normA = 0, normX = 0;
+  for (int c = 0; c < n; ++c) {
+    long double column = 0, columnA = 0, columnX = 0;
+    for (int r = 0; r < n; ++r) {
+      long double sum = r == c;
+      for (int k = 0; k < n; ++k) sum -= static_cast<long double>(a(r, k)) * x(k, c);
+      column += std::fabs(sum);
+      columnA += std::fabs(a(r, c));
+      columnX += std::fabs(x(r, c));
+    }
+    residual = std::max(residual, column);
+    normA = std::max(normA, columnA);
+    normX = std::max(normX, columnX);
+  }
+  return static_cast<double>(residual / (n * normA * normX * 0x1p-52L));
+}
+
+/// Q D Q^T, with Q orthogonal and D falling evenly in logarithm from 1 to 1 / condition.
+Dense withCondition(int n, double condition, std::mt19937& generator) {
+  Dense q = Dense::random(n, n, generator);
+  for (int i = 0; i < n; ++i) {
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int k = 0; k < i; ++k) {
+        double dot = 0;
+        for (int j = 0; j < n; ++j) dot += q(i, j) * q(k, j);
+        for (int j = 0; j < n; ++j) q(i, j) -= dot * q(k, j);
+      }
+    }
+    double length = 0;
+    for (int j = 0; j < n; ++j) length += q(i, j) * q(i, j);
+    for (int j = 0; j < n; ++j) q(i, j) /= std::sqrt(length);
+  }
+  Dense d(n, n);
+  for (int i = 0; i < n; ++i) d(i, i) = std::pow(condition, -double(i) / (n - 1));
+  return q.transposed() * d * q;
+}
+
+/// Random elements, with row 1 of the leading block close to a multiple of row 0.
+Dense withNearlySingularLead(int n, double closeness, std::mt19937& generator) {
+  Dense a = Dense::random(n, n, generator);
+  const Dense noise = Dense::random(1, 3, generator);
+  for (int c = 0; c < 2; ++c) a(1, c) = 1.5 * noise(0, 2) * a(0, c) + closeness * noise(0, c);
+  return a;
+}
+
+TEST(InvertBlocks, EveryInverseOfOrder5Or6IsAccurate) {
+  const std::function<Dense(int, std::mt19937&)> kinds[] = {
+      [](int n, auto& generator) { return Dense::random(n, n, generator); },
+      [](int n, auto& generator) { return withCondition(n, 10, generator); },
+      [](int n, auto& generator) { return withCondition(n, 1e2, generator); },
+      [](int n, auto& generator) { return withCondition(n, 1e3, generator); },
+      [](int n, auto& generator) { return withCondition(n, 1e4, generator); },
+      [](int n, auto& generator) { return withNearlySingularLead(n, 1e-2, generator); },
+      [](int n, auto& generator) { return withNearlySingularLead(n, 1e-4, generator); }};
+  std::mt19937 generator;
+  for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+    for (const int n : {5, 6}) {
+      for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+        double worst = 0;
+        for (int trial = 0; trial < 300;) {
+          Call call(name, Sizes(n).with("count", 50), layouts::packed);
+          for (int k = 0; k < call.count(); ++k) call.write("src", k, kinds[kind](n, generator));
+          ASSERT_EQ(call.run(), vokOk) << name;
+          for (int k = 0; k < call.count(); ++k, ++trial) {
+            worst = std::max(worst, residualRatio(call.read("src", k), call.read("dst", k)));
+          }
+        }
+        EXPECT_LE(worst, 30) << name << ", order " << n << ", kind " << kind;
+      }
+    }
+  }
+}
+
+TEST(InvertBlocks, ASmallResidualOfTheLeadingColumnsIsNotEnough) {
+  // Condition number 1e4, and a leading block of condition 1.8. The rows below it times the first
+  // two columns of the partition's inverse give 1.96 n epsilon ||A||_1 ||X||_1, yet the residual
+  // ratio of the whole inverse is 44.
+  const Dense a{{0x1.5a1e1008f9a03p-4, -0x1.cfb9c61ed9edap-5, 0x1.db89da375da31p-6,
+                 -0x1.26e0c6269aa77p-5, -0x1.749a9cbf470d3p-4, 0x1.60640ae761f33p-4},
+                {-0x1.cfb9c61ed9edap-5, 0x1.71336abd247f6p-4, 0x1.9798ff8ea8adep-5,
+                 -0x1.3be302b6145bcp-8, -0x1.6bcfd3fe8cd05p-9, 0x1.f5d2e4c4ee441p-7},
+                {0x1.db89da375da31p-6, 0x1.9798ff8ea8adep-5, 0x1.c425f61ea61ap-3,
+                 -0x1.ce8af7e08b7fcp-4, -0x1.22c5dbb5ce2bbp-2, 0x1.f4f4834acabedp-3},
+                {-0x1.26e0c6269aa77p-5, -0x1.3be302b6145bcp-8, -0x1.ce8af7e08b7fcp-4,
+                 0x1.07a00edd14cf3p-4, 0x1.4b05c2c4187dp-3, -0x1.1d9ad6c837364p-3},
+                {-0x1.749a9cbf470d2p-4, -0x1.6bcfd3fe8cd09p-9, -0x1.22c5dbb5ce2bbp-2,
+                 0x1.4b05c2c4187dp-3, 0x1.a83cd8f9a5cb9p-2, -0x1.644a33b7822fap-2},
+                {0x1.60640ae761f33p-4, 0x1.f5d2e4c4ee441p-7, 0x1.f4f4834acabedp-3,
+                 -0x1.1d9ad6c837364p-3, -0x1.644a33b7822fap-2, 0x1.41cacd1797921p-2}};
+  for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+    EXPECT_LE(residualRatio(a, Path{name, layouts::packed}.inverseOf(a)), 30) << name;
+  }
+}
+
+TEST(InvertBlocks, TheLeadingBlockKeepsThePositiveZerosOfItsInverse) {
+  // A = I, B = 0, C > 0, D = I. The upper left block of the inverse is A' + N L, where N is +0
+  // and L < 0: so each product is -0, and A' alone gives the signs of the zeros off the diagonal.
+  Dense a = Dense::identity(5, 5);
+  for (int r = 2; r < 5; ++r) a(r, 0) = a(r, 1) = 1;
+  for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+    const Dense inverse = Path{name, layouts::packed}.inverseOf(a);
+    EXPECT_FALSE(std::signbit(inverse(0, 1)) || std::signbit(inverse(1, 0))) << name << inverse;
+  }
+}
+
 TEST_P(Invert, ANearlySingularLeadingBlockCostsNoAccuracy) {
   for (const int n : {5, 6}) {
     Dense a = Dense(n, n, 1) - Dense::identity(n, n);
@@ -272,11 +382,11 @@ TEST_P(Invert, SomeSearchesRoundTheirMaximumButNeverToInfinity) {
 TEST_P(Invert, GivesTheBitsOfItsMethod) {
   const std::pair<Controls, std::array<uint32_t, 3>> cases[] = {
       // 32f, 64f by minors, 64f by blocks
-      {{}, {0x699C355D, 0xBFC493BF, 0x2B3D5F88}},
-      {{.x87Precision = 24}, {0x21BE6936, 0xAB15B7C3, 0xA3B82498}},
-      {{.x87Precision = 64}, {0x699C355D, 0xD13E1AA4, 0xD730A6E7}},
+      {{}, {0x699C355D, 0xBFC493BF, 0xE5A047BE}},
+      {{.x87Precision = 24}, {0x21BE6936, 0xAB15B7C3, 0xBAB82EF6}},
+      {{.x87Precision = 64}, {0x699C355D, 0xD13E1AA4, 0x06297495}},
       {{.x87Rounding = Rounding::up, .sseRounding = Rounding::down},
-       {0xD1F61FD1, 0x20977A60, 0xEB434AB0}}};
+       {0xD1F61FD1, 0x20977A60, 0xAEC2CDBB}}};
   for (const auto& [controls, expected] : cases) {
     EXPECT_EQ(fingerprintOf(path.name, path.layout, controls),
               expected[path.isDouble() + path.byBlocks()]);
