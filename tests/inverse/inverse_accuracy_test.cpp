@@ -25,8 +25,8 @@ struct Path {
     // At condition 1e3 the worst of a thousand matrices reaches 29.7 at order 5 and 36.8 at 6.
     if (!contiguous()) return {"Invert, strided and _P: shared minors", n <= 4 ? 0 : -1};
     if (n <= 4) return {"Invert, contiguous: cofactors", 0};
-    // The partition into blocks loses accuracy even on well-conditioned matrices.
-    return {"Invert, contiguous: blocks", -1};
+    // A partition that would lose accuracy goes to another pair of columns or to elimination.
+    return {"Invert, contiguous: blocks", 2};
   }
 
   /// All in one call of an array export, or one at a time.
