@@ -156,10 +156,10 @@ concept UniformPath = requires {
 template <UniformPath U, Operand V>
 using WorkOf = typename U::template Work<ElementOf<V>>;
 
-/// The path of contiguous vectors whose aligned blocks go in SSE packs, and the other elements one
-/// at a time on the unit `Rest`. A `dst` that overlaps a source in any way has no blocks.
+/// The path of contiguous vectors whose aligned spans go in SSE packs, and the other elements one
+/// at a time on the unit `Rest`. A `dst` that overlaps a source in any way has an empty span.
 template <UniformPath Rest>
-struct InBlocks {
+struct InSpans {
   template <Placed Dst>
   static VokResult map(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
     const auto element = evaluatedIn<ElementOf<Dst>, WorkOf<Rest, Dst>>(formula);

@@ -7,17 +7,17 @@ namespace vokm::elementwise {
 
 // clang-format off
 //                                        sizes 3 to 6        other sizes
-using AddVecVecFast_32f             = Add<OnX87,              InBlocks<OnX87>>;
+using AddVecVecFast_32f             = Add<OnX87,              InSpans<OnX87>>;
 using AddVecVecGeneral_32f          = Add<OnX87,              OnX87>;
 using AddVecVecP_32f                = Add<OnX87,              OnX87>;
-using AddVecVecFast_64f             = Add<OnSse,              InBlocks<OnX87>>;
+using AddVecVecFast_64f             = Add<OnSse,              InSpans<OnX87>>;
 using AddVecVecGeneral_64f          = Add<OnX87,              OnX87>;
 using AddVecVecP_64f                = Add<OnX87,              OnX87>;
 
 using AddVecArrVecFast_32f          = Add<OnX87,              OnX87>;
 using AddVecArrVecGeneral_32f       = Add<OnX87,              OnX87>;
 using AddVecArrVecP_32f             = Add<OnX87,              OnX87>;
-using AddVecArrVecLFast_32f         = Add<OnX87,              InBlocks<OnX87>>;
+using AddVecArrVecLFast_32f         = Add<OnX87,              InSpans<OnX87>>;
 using AddVecArrVecLGeneral_32f      = Add<OnX87,              OnX87>;
 using AddVecArrVecFast_64f          = Add<OnSse,              OnX87>;
 using AddVecArrVecGeneral_64f       = Add<OnX87,              OnX87>;
@@ -28,7 +28,7 @@ using AddVecArrVecLGeneral_64f      = Add<OnX87,              OnX87>;
 using AddVecArrVecArrFast_32f       = Add<OnX87,              OnX87>;
 using AddVecArrVecArrGeneral_32f    = Add<OnX87,              OnX87>;
 using AddVecArrVecArrP_32f          = Add<OnX87,              OnX87>;
-using AddVecArrVecArrLFast_32f      = Add<OnX87,              InBlocks<OnX87>>;
+using AddVecArrVecArrLFast_32f      = Add<OnX87,              InSpans<OnX87>>;
 using AddVecArrVecArrLGeneral_32f   = Add<OnX87,              OnX87>;
 using AddVecArrVecArrFast_64f       = Add<OnSse,              OnX87>;
 using AddVecArrVecArrGeneral_64f    = Add<OnX87,              OnX87>;
@@ -36,7 +36,7 @@ using AddVecArrVecArrP_64f          = Add<OnX87,              OnX87>;
 using AddVecArrVecArrLFast_64f      = Add<OnSse,              OnX87>;
 using AddVecArrVecArrLGeneral_64f   = Add<OnX87,              OnX87>;
 
-using AddVecConstFast_32f           = Add<InBlocks<OnSse>,    InBlocks<OnSse>>;
+using AddVecConstFast_32f           = Add<InSpans<OnSse>,     InSpans<OnSse>>;
 using AddVecConstGeneral_32f        = Add<OnX87,              OnX87>;
 using AddVecConstP_32f              = Add<OnX87,              OnX87>;
 using AddVecConstFast_64f           = Add<OnSse,              OnX87>;

@@ -13,10 +13,10 @@ using Scale = Elementwise<Times, Small, Other>;
 // A contiguous vector that overlaps its destination goes one element at a time, in ascending order,
 // except for the pairs of doubles at the lengths 3 to 6.
 // clang-format off
-using MulVecConstFast_32f           = Scale<InBlocks<OnSse>>;
+using MulVecConstFast_32f           = Scale<InSpans<OnSse>>;
 using MulVecConstGeneral_32f        = Scale<OnSse>;
 using MulVecConstP_32f              = Scale<OnSse>;
-using MulVecConstFast_64f           = Scale<OnSse, InBlocks<OnSse>>;
+using MulVecConstFast_64f           = Scale<OnSse, InSpans<OnSse>>;
 using MulVecConstGeneral_64f        = Scale<OnSse>;
 using MulVecConstP_64f              = Scale<OnSse>;
 

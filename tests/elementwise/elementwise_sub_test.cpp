@@ -24,7 +24,7 @@ std::vector<std::string> unitsPerObject(Call& call) {
   return objects;
 }
 
-TEST(Differences, LayoutFormsPlaceTheBlocksOfEachVectorByItsOwnAddress) {
+TEST(Differences, LayoutFormsPlaceTheSpanOfEachVectorByItsOwnAddress) {
   // Vectors of 11 floats, 13 apart, whose starts lie 0, 4 and 8 bytes past a 16-byte boundary.
   const std::vector<std::string> units = {"ssssssssxxx", "xxxssssssss", "xxssssssssx"};
   for (const std::string& name : exportsMatching("Sub_(vav|vava)_32f_L")) {

@@ -52,7 +52,7 @@ std::string unitsOf(Call call) {
   return units;
 }
 
-/// Whether SSE computes contiguous objects of this order or length, which is too short for blocks.
+/// Whether SSE computes contiguous objects of this order or length, which is too short for spans.
 bool takesSse(const std::string& name, int size) {
   if (matches(name, ".*_(vc|cv)_32f")) return true;
   if (size < 3 || size > 6 || !matches(name, ".*_64f(_L)?")) return false;
@@ -86,17 +86,17 @@ TEST(Sums, EachSmallSizeTakesItsUnit) {
   }
 }
 
-TEST(Sums, LongVectorsTakeSseInTheAlignedBlocksOfDst) {
-  const char* const floatBlocks = "(Add|Sub)_(vv_32f|(vav|vava)_32f_L)";
+TEST(Sums, LongVectorsTakeSseInTheAlignedSpanOfDst) {
+  const char* const floatSpans = "(Add|Sub)_(vv_32f|(vav|vava)_32f_L)";
   const struct {
     const char* pattern;
     int dstOffset;
     std::string units;
-  } cases[] = {{floatBlocks, 0, "xxxxxxxxxx"},
-               {floatBlocks, 0, "ssssssssxxx"},
-               {floatBlocks, 4, "xxxssssssss"},
-               {floatBlocks, 12, "xssssssssssssssssxx"},
-               {floatBlocks, 2, "xxxxxxxxxxxx"},
+  } cases[] = {{floatSpans, 0, "xxxxxxxxxx"},
+               {floatSpans, 0, "ssssssssxxx"},
+               {floatSpans, 4, "xxxssssssss"},
+               {floatSpans, 12, "xssssssssssssssssxx"},
+               {floatSpans, 2, "xxxxxxxxxxxx"},
                {"(Add|Sub)_vv_64f", 0, "xxxxxxxx"},
                {"(Add|Sub)_vv_64f", 0, "ssssssssx"},
                {"(Add|Sub)_vv_64f", 8, "xssssssss"},
@@ -174,7 +174,7 @@ TEST(Sums, AddWritesEachSumRoundedOnceOnEveryPath) {
     std::vector<Layout> layouts = {
         layouts::packed, layouts::padded, layouts::strided, {.objGap = 1}};
     if (exportNamed(name).has("len")) {
-      // Long vectors: each head that aligns `dst`, blocks, and a tail.
+      // Long vectors: each head that aligns `dst`, the span, and a tail.
       sizes.insert(sizes.end(), {8, 9, 10, 11, 12, 19});
       layouts.insert(layouts.end(), {{.offset = 4}, {.offset = 8}, {.offset = 12}});
     } else {
