@@ -2,30 +2,21 @@
 //
 //   dst(r, c) = formula(sources(r, c)...)
 //
-// A *formula* is a function object that suits scalars and packs alike. A *path* applies one to all
-// the objects of a call with `map(count, formula, dst, sources...)`, and decides which unit rounds
-// each element. Every path takes the objects in ascending order and reads the sources of an element
-// before it stores that element, so `dst` may lie on a source position for position.
+// A *formula* (core/formulas.h) is a function object that suits scalars and packs alike. A *path*
+// applies one to all the objects of a call with `map(count, formula, dst, sources...)`, and decides
+// which unit rounds each element. Every path takes the objects in ascending order and reads the
+// sources of an element before it stores that element, so `dst` may lie on a source position for
+// position.
 #pragma once
 
 #include <climits>
 
+#include "core/formulas.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/runs.h"
 
 namespace vokm {
-
-/// The base of the formulas that are one addition or subtraction and nothing else.
-struct OneSum {};
-
-struct Plus : OneSum {
-  auto operator()(auto a, auto b) const { return a + b; }
-};
-
-struct Times {
-  auto operator()(auto a, auto b) const { return a * b; }
-};
 
 /// The formula in the arithmetic of Work, rounded to T at the end.
 template <Real T, class Work>

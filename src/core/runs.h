@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/packs.h"
-#include "core/sums.h"
+#include "core/summation.h"
 #include "core/views.h"
 
 namespace vokm {

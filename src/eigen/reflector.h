@@ -3,7 +3,7 @@
 
 #include "core/packs.h"
 #include "core/runs.h"
-#include "core/sums.h"
+#include "core/summation.h"
 #include "eigen/variant.h"
 
 namespace vokm::eigen {

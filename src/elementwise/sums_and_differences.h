@@ -6,16 +6,6 @@
 
 namespace vokm::elementwise {
 
-struct Minus : OneSum {
-  auto operator()(auto a, auto b) const { return a - b; }
-};
-
-/// `val - src`, whose operands arrive in the other order. Negating `src - val` would give -0 for
-/// equal operands, and turn a directed rounding the wrong way.
-struct MinusReversed : OneSum {
-  auto operator()(auto src, auto val) const { return val - src; }
-};
-
 /// The path that is `OnSse` at the orders 3 to 5, and `OnX87` at order 6.
 struct OnSseBelow6 {
   static VokResult map(Size auto count, auto formula, Unrolled auto dst,
