@@ -176,11 +176,11 @@ struct StoringLast {
   }
 };
 
-/// The kernel that takes the path `Small` at the orders and lengths 3 to 6, and `Other` at every
+/// The kernel that takes the path `Small`, unrolled, at the orders 3 to 6, and `Other` at every
 /// other size. At 3 to 6 a single source beside an array is read once, before the first object; at
 /// other sizes it is read again for each.
 template <class Formula, class Small, class Other>
-struct Elementwise {
+struct MapByOrder {
   /// The operands are the formula's, and then `dst`.
   static VokResult run(Size auto count, Operand auto... operands) {
     return rotateAndRun<sizeof...(operands) - 1>(count, operands...);
@@ -204,7 +204,7 @@ struct Elementwise {
     if constexpr (Sources > 0) {
       return rotateAndRun<Sources - 1>(count, rest..., first);
     } else {
-      return withOrder(Elementwise{}, count, first, rest...);
+      return withOrder(MapByOrder{}, count, first, rest...);
     }
   }
 };

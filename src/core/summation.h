@@ -9,6 +9,7 @@
 
 #include <type_traits>
 
+#include "core/orders.h"
 #include "core/packs.h"
 #include "core/sizes.h"
 #include "core/views.h"
@@ -126,15 +127,6 @@ struct Rotated {
     const auto term = termsOf<Work>(factors...);
     const int first = n > 4 ? 4 : 0;
     return sumFromFirst(n, [&](int j) { return term((first + j) % n); });
-  }
-};
-
-/// `AtN` for N terms, and `Otherwise` for any other number.
-template <int N, class AtN, class Otherwise>
-struct AtSize {
-  template <FixedSize S>
-  static auto of(S n, const Operand auto&... factors) {
-    return std::conditional_t<S::value == N, AtN, Otherwise>::of(n, factors...);
   }
 };
 

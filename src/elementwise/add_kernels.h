@@ -6,7 +6,7 @@
 namespace vokm::elementwise {
 
 // clang-format off
-//                                        sizes 3 to 6        other sizes
+//                                        orders 3 to 6       other sizes
 using AddVecVecFast_32f             = Add<OnX87,              InSpans<OnX87>>;
 using AddVecVecGeneral_32f          = Add<OnX87,              OnX87>;
 using AddVecVecP_32f                = Add<OnX87,              OnX87>;
@@ -57,21 +57,21 @@ using AddVecArrConstLGeneral_64f    = Add<OnX87,              OnX87>;
 using AddMatMatFast_32f             = Add<OnX87,              OnX87>;
 using AddMatMatGeneral_32f          = Add<OnX87,              OnX87>;
 using AddMatMatP_32f                = Add<OnX87,              OnX87>;
-using AddMatMatFast_64f             = Add<OnSseBelow6,        OnX87>;
+using AddMatMatFast_64f             = Add<OnX87At6,           OnX87>;
 using AddMatMatGeneral_64f          = Add<OnX87,              OnX87>;
 using AddMatMatP_64f                = Add<OnX87,              OnX87>;
 
 using AddTMatMatFast_32f            = Add<OnX87,              OnX87>;
 using AddTMatMatGeneral_32f         = Add<OnX87,              OnX87>;
 using AddTMatMatP_32f               = Add<StoringLast<OnX87>, OnX87>;
-using AddTMatMatFast_64f            = Add<OnSseBelow6,        OnX87>;
+using AddTMatMatFast_64f            = Add<OnX87At6,           OnX87>;
 using AddTMatMatGeneral_64f         = Add<OnX87,              OnX87>;
 using AddTMatMatP_64f               = Add<StoringLast<OnX87>, OnX87>;
 
 using AddTMatTMatFast_32f           = Add<OnX87,              OnX87>;
 using AddTMatTMatGeneral_32f        = Add<OnX87,              OnX87>;
 using AddTMatTMatP_32f              = Add<StoringLast<OnX87>, OnX87>;
-using AddTMatTMatFast_64f           = Add<OnSseBelow6,        OnX87>;
+using AddTMatTMatFast_64f           = Add<OnX87At6,           OnX87>;
 using AddTMatTMatGeneral_64f        = Add<OnX87,              OnX87>;
 using AddTMatTMatP_64f              = Add<StoringLast<OnX87>, OnX87>;
 
@@ -83,7 +83,7 @@ using AddMatArrMatLGeneral_32f      = Add<OnX87,              OnX87>;
 using AddMatArrMatFast_64f          = Add<OnX87,              OnX87>;
 using AddMatArrMatGeneral_64f       = Add<OnX87,              OnX87>;
 using AddMatArrMatP_64f             = Add<OnX87,              OnX87>;
-using AddMatArrMatLFast_64f         = Add<OnSseBelow6,        OnX87>;
+using AddMatArrMatLFast_64f         = Add<OnX87At6,           OnX87>;
 using AddMatArrMatLGeneral_64f      = Add<OnX87,              OnX87>;
 
 using AddTMatArrMatFast_32f         = Add<OnX87,              OnX87>;
@@ -127,7 +127,7 @@ using AddMatArrMatArrLGeneral_32f   = Add<OnX87,              OnX87>;
 using AddMatArrMatArrFast_64f       = Add<OnX87,              OnX87>;
 using AddMatArrMatArrGeneral_64f    = Add<OnX87,              OnX87>;
 using AddMatArrMatArrP_64f          = Add<OnX87,              OnX87>;
-using AddMatArrMatArrLFast_64f      = Add<OnSseBelow6,        OnX87>;
+using AddMatArrMatArrLFast_64f      = Add<OnX87At6,           OnX87>;
 using AddMatArrMatArrLGeneral_64f   = Add<OnX87,              OnX87>;
 
 using AddTMatArrMatArrFast_32f      = Add<OnX87,              OnX87>;

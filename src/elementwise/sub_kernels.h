@@ -7,7 +7,7 @@
 namespace vokm::elementwise {
 
 // clang-format off
-//                                      sizes 3 to 6     other sizes
+//                                      orders 3 to 6    other sizes
 using SubVecVecFast_32f           = Sub<OnX87,           InSpans<OnX87>>;
 using SubVecVecGeneral_32f        = Sub<OnX87,           OnX87>;
 using SubVecVecP_32f              = Sub<OnX87,           OnX87>;
@@ -228,7 +228,7 @@ using SubTataLGeneral_64f         = SubTMatTMatGeneral_64f;
 // clang-format on
 
 // clang-format off
-//                                              sizes 3 to 6     other sizes
+//                                              orders 3 to 6    other sizes
 using SubConstVecFast_32f        = SubFromConst<InSpans<OnSse>,  InSpans<OnSse>>;
 using SubConstVecGeneral_32f     = SubFromConst<OnX87,           OnX87>;
 using SubConstVecP_32f           = SubFromConst<OnX87,           OnX87>;

@@ -6,7 +6,7 @@
 namespace vokm::vector {
 
 // clang-format off
-//                                          lengths 3 to 6                 other lengths
+//                                          orders 3 to 6                  other orders
 using LCombVecVecFast_32f           = LComb<InSpans<OnSse>,                InSpans<OnSse>>;
 using LCombVecVecGeneral_32f        = LComb<OnX87,                         OnX87>;
 using LCombVecVecP_32f              = LComb<OnX87,                         OnX87>;
@@ -38,7 +38,7 @@ using LCombVecArrVecArrLGeneral_64f = LComb<OnX87,                         OnX87
 // clang-format on
 
 // clang-format off
-//                                          lengths 3 to 6         other lengths
+//                                          orders 3 to 6          other orders
 using SaxpyVecVecFast_32f           = Saxpy<StoringLast<OnSse>,    InSpans<OnSse>>;
 using SaxpyVecVecGeneral_32f        = Saxpy<OnX87,                 OnX87>;
 using SaxpyVecVecP_32f              = Saxpy<OnX87,                 OnX87>;
