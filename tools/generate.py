@@ -56,7 +56,7 @@ CHECKS = {
 def checks_line(export):
     """The order of the checks, where it is not the common one or where element pointers could be
     tested; empty elsewhere."""
-    ordered = [check for check in export.checks if export.can_fail(check)]
+    ordered = export.failing_checks
     usual = [check for check in export.usual_checks if export.can_fail(check)]
     pointers = any(o.description == "P" for o in export.operands)
     if ordered == usual and not pointers:
@@ -103,8 +103,10 @@ def view(operand):
 
 
 def entry_point(export):
+    """The export's definition, under the name of its row. It makes only the checks that can fail
+    in its form, so that a single object tests no count and a strided one no shift."""
     checks = []
-    for check in export.checks:
+    for check in export.failing_checks:
         agreements = [f"agreement({a}, {b})" for a, b in export.agreements]
         checks += agreements if check == "agreement" else [check]
     kernel = ", ".join(export.kernels)
@@ -114,6 +116,7 @@ def entry_point(export):
         *map(view, export.operands),
     ]
     return (
+        f"// api/{export.table}.toml [{export.row}]\n"
         f"{prototype(export)} {{\n"
         f"  return call<{kernel if len(export.kernels) == 1 else f'ByContiguity<{kernel}>'}>(\n"
         + ",\n".join(f"      {argument}" for argument in arguments)

@@ -52,6 +52,7 @@ class Operand:
 class Export:
     name: str
     table: str
+    row: str  # the row's key in its table, as "Invert.ma"
     include: str
     type: str  # 32f or 64f
     form: str  # S, P or L; for Copy, that of the source and that of the destination
@@ -85,6 +86,11 @@ class Export:
         if check in ("elementPointers", "firstRowPointers"):
             return any(o.description == "P" for o in self.operands)
         return check not in suffixes or any(n.endswith(suffixes[check]) for n in names)
+
+    @property
+    def failing_checks(self):
+        """The checks in their order, less those that no argument of this form can fail."""
+        return [check for check in self.checks if self.can_fail(check)]
 
     @property
     def stack_bytes(self):
@@ -160,6 +166,7 @@ def expand(table, include, family, shared, group, row):
         yield Export(
             name=f"vokm{family}_{group}_{end}",
             table=table,
+            row=f"{family}.{group}",
             include=include,
             type=element_type,
             form=form,

@@ -2,30 +2,21 @@
 //
 //   dst(r, c) = formula(sources(r, c)...)
 //
-// A *formula* is a function object that suits scalars and packs alike. A *path* applies one to all
-// the objects of a call with `map(count, formula, dst, sources...)`, and decides which unit rounds
-// each element. Every path takes the objects in ascending order and reads the sources of an element
-// before it stores that element, so `dst` may lie on a source position for position.
+// A *formula* (core/formulas.h) is a function object that suits scalars and packs alike. A *path*
+// applies one to all the objects of a call with `map(count, formula, dst, sources...)`, and decides
+// which unit rounds each element. Every path takes the objects in ascending order and reads the
+// sources of an element before it stores that element, so `dst` may lie on a source position for
+// position.
 #pragma once
 
 #include <climits>
 
+#include "core/formulas.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/runs.h"
 
 namespace vokm {
-
-/// The base of the formulas that are one addition or subtraction and nothing else.
-struct OneSum {};
-
-struct Plus : OneSum {
-  auto operator()(auto a, auto b) const { return a + b; }
-};
-
-struct Times {
-  auto operator()(auto a, auto b) const { return a * b; }
-};
 
 /// The formula in the arithmetic of Work, rounded to T at the end.
 template <Real T, class Work>
@@ -156,10 +147,10 @@ concept UniformPath = requires {
 template <UniformPath U, Operand V>
 using WorkOf = typename U::template Work<ElementOf<V>>;
 
-/// The path of contiguous vectors whose aligned blocks go in SSE packs, and the other elements one
-/// at a time on the unit `Rest`. A `dst` that overlaps a source in any way has no blocks.
+/// The path of contiguous vectors whose aligned spans go in SSE packs, and the other elements one
+/// at a time on the unit `Rest`. A `dst` that overlaps a source in any way has an empty span.
 template <UniformPath Rest>
-struct InBlocks {
+struct InSpans {
   template <Placed Dst>
   static VokResult map(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
     const auto element = evaluatedIn<ElementOf<Dst>, WorkOf<Rest, Dst>>(formula);
@@ -185,11 +176,11 @@ struct StoringLast {
   }
 };
 
-/// The kernel that takes the path `Small` at the orders and lengths 3 to 6, and `Other` at every
+/// The kernel that takes the path `Small`, unrolled, at the orders 3 to 6, and `Other` at every
 /// other size. At 3 to 6 a single source beside an array is read once, before the first object; at
 /// other sizes it is read again for each.
 template <class Formula, class Small, class Other>
-struct Elementwise {
+struct MapByOrder {
   /// The operands are the formula's, and then `dst`.
   static VokResult run(Size auto count, Operand auto... operands) {
     return rotateAndRun<sizeof...(operands) - 1>(count, operands...);
@@ -213,7 +204,7 @@ struct Elementwise {
     if constexpr (Sources > 0) {
       return rotateAndRun<Sources - 1>(count, rest..., first);
     } else {
-      return withOrder(Elementwise{}, count, first, rest...);
+      return withOrder(MapByOrder{}, count, first, rest...);
     }
   }
 };

@@ -60,7 +60,7 @@ struct PerObject {
   }
 };
 
-/// The kernel that takes the walk `Small`, unrolled, at the orders and lengths 3 to 6, and `Other`
+/// The kernel that takes the walk `Small`, unrolled, at the orders 3 to 6, and `Other`
 /// at every other size.
 template <class Small, class Other = Small>
 struct ByOrder {

@@ -1,5 +1,10 @@
-// The choice between straight-line code for the orders 3 to 6 and loops, made once per call.
+// The choice between straight-line code for the orders 3 to 6 and loops, made once per call,
+// and the choice among those orders.
 #pragma once
+
+#include <vokm.h>
+
+#include <type_traits>
 
 #include "core/views.h"
 
@@ -63,5 +68,23 @@ auto withOrder(auto f, auto... arguments) {
       return flattened(f, arguments...);
   }
 }
+
+/// `AtN` at the order N, and `Other` at the other unrolled ones: as a sum of that many terms, or
+/// as a path whose `dst` has that many columns.
+template <int N, class AtN, class Other>
+struct AtOrder {
+  template <FixedSize S>
+  using At = std::conditional_t<S::value == N, AtN, Other>;
+
+  template <FixedSize S>
+  static auto of(S n, const Operand auto&... factors) {
+    return At<S>::of(n, factors...);
+  }
+
+  static VokResult map(Size auto count, auto formula, Unrolled auto dst,
+                       const Operand auto&... sources) {
+    return At<std::remove_cvref_t<decltype(dst.cols)>>::map(count, formula, dst, sources...);
+  }
+};
 
 }  // namespace vokm

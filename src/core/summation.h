@@ -1,17 +1,36 @@
-// Ways to sum along vectors, as policies for the kernel tables. Each names an arithmetic, `Work`,
-// and an order. `Sum::of(n, factors...)` gives the unrounded sum of n terms, term j being the
-// product of the elements j of the factors: one factor for a plain sum, two for a dot product.
+// The orders of summation that several families share, as functions and as policies for the kernel
+// tables. `term(k)` gives term k in the arithmetic of the sum: `float`, `double`, `X87` or a pack.
+// A policy names an arithmetic, `Work`, and an order. `Sum::of(n, factors...)` gives the unrounded
+// sum of n terms, term j being the product of the elements j of the factors: one factor for a plain
+// sum, two for a dot product.
 #pragma once
 
 #include <vokm.h>
 
 #include <type_traits>
 
+#include "core/orders.h"
 #include "core/packs.h"
-#include "core/sums.h"
+#include "core/sizes.h"
 #include "core/views.h"
 
 namespace vokm {
+
+/// (((sum + t[from]) + t[from + 1]) + ...) + t[to - 1].
+auto addAscending(auto sum, Size auto from, Size auto to, auto term) {
+  forRange(from, to, [&](auto k) { sum = sum + term(k); });
+  return sum;
+}
+
+/// Terms ascend from the first one, so a sum of negative zeros stays negative.
+auto sumFromFirst(Size auto n, auto term) {
+  return addAscending(term(fixed<0>), fixed<1>, n, term);
+}
+
+/// Terms ascend from +0.0, so a sum of negative zeros is positive when rounding to nearest.
+auto sumFromZero(Size auto n, auto term) {
+  return addAscending(decltype(term(fixed<0>)){}, fixed<0>, n, term);
+}
 
 /// The vector whose element j is element(j).
 template <class F>
@@ -108,15 +127,6 @@ struct Rotated {
     const auto term = termsOf<Work>(factors...);
     const int first = n > 4 ? 4 : 0;
     return sumFromFirst(n, [&](int j) { return term((first + j) % n); });
-  }
-};
-
-/// `AtN` for N terms, and `Otherwise` for any other number.
-template <int N, class AtN, class Otherwise>
-struct AtSize {
-  template <FixedSize S>
-  static auto of(S n, const Operand auto&... factors) {
-    return std::conditional_t<S::value == N, AtN, Otherwise>::of(n, factors...);
   }
 };
 

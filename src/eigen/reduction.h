@@ -5,7 +5,7 @@
 
 #include "core/arithmetic.h"
 #include "core/searches.h"
-#include "core/sums.h"
+#include "core/summation.h"
 #include "eigen/overflow.h"
 #include "eigen/reflector.h"
 #include "eigen/variant.h"

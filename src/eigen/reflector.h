@@ -3,7 +3,7 @@
 
 #include "core/packs.h"
 #include "core/runs.h"
-#include "core/sums.h"
+#include "core/summation.h"
 #include "eigen/variant.h"
 
 namespace vokm::eigen {
@@ -18,18 +18,18 @@ struct Reflector {
   int length() const { return u.cols - first; }
 };
 
-/// The blocks of a sum that are aligned to row r of m, from column `first` on.
+/// The aligned span of a sum along row r of m, from column `first` on.
 template <Placed M>
-Blocks blocksOfRow(M m, int r, int first) {
-  return alignedBlocks<ElementOf<M>>(m.address(r, first), m.cols - first);
+AlignedSpan spanOfRow(M m, int r, int first) {
+  return alignedSpan<ElementOf<M>>(m.address(r, first), m.cols - first);
 }
 
-/// Row r -= ((row r . u) * tau) * u. The dot product is summed in `blocks`, and the update is
+/// Row r -= ((row r . u) * tau) * u. The dot product is summed in `span`, and the update is
 /// formed in Work, so that `double` rounds a `float` element only when it is stored.
 template <Real Work, Placed M, class U>
-void reflectRow(M m, int r, Reflector<U> p, Blocks blocks) {
+void reflectRow(M m, int r, Reflector<U> p, AlignedSpan span) {
   using T = ElementOf<M>;
-  const T dot = addInBlocks(T{0}, blocks, p.length(), [&](int j, auto width) {
+  const T dot = addInSpan(T{0}, span, p.length(), [&](int j, auto width) {
     return loadPack<T>(m, r, p.first + j, width) * loadPack<T>(p.u, 0, p.first + j, width);
   });
   const Work t = Work(dot * p.tau);
@@ -41,12 +41,13 @@ void reflectRow(M m, int r, Reflector<U> p, Blocks blocks) {
 }
 
 /// a = p * a * p, in the rows and columns from `first` - 1 on. The columns go first, with ascending
-/// sums and updates rounded once; then the rows, with sums in the blocks of u.
+/// sums and updates rounded once; then the rows, with sums in the span of u.
 template <Placed A, class U>
 void reflectBothSides(A a, Reflector<U> p) {
-  const Blocks blocks = blocksOfRow(p.u, 0, p.first);
-  forRange(p.first - 1, a.cols, [&](int c) { reflectRow<double>(transposed(a), c, p, Blocks{}); });
-  forRange(p.first - 1, a.rows, [&](int r) { reflectRow<ElementOf<A>>(a, r, p, blocks); });
+  const AlignedSpan span = spanOfRow(p.u, 0, p.first);
+  forRange(p.first - 1, a.cols,
+           [&](int c) { reflectRow<double>(transposed(a), c, p, AlignedSpan{}); });
+  forRange(p.first - 1, a.rows, [&](int r) { reflectRow<ElementOf<A>>(a, r, p, span); });
 }
 
 /// Writes the reflection over an identity matrix. The result is exactly symmetric.
@@ -70,9 +71,9 @@ void accumulate(Variant variant, V v, Reflector<U> p) {
     writeReflection(v, p);
   } else if (variant.accumulation == Accumulation::packed) {
     forRange(1, v.rows,
-             [&](int r) { reflectRow<ElementOf<V>>(v, r, p, blocksOfRow(v, r, p.first)); });
+             [&](int r) { reflectRow<ElementOf<V>>(v, r, p, spanOfRow(v, r, p.first)); });
   } else {
-    forRange(1, v.rows, [&](int r) { reflectRow<double>(v, r, p, Blocks{}); });
+    forRange(1, v.rows, [&](int r) { reflectRow<double>(v, r, p, AlignedSpan{}); });
   }
 }
 

@@ -19,7 +19,7 @@ enum class Skips : char { none, reduced, reducedOrSmall };
 enum class FirstReflector : char { written, applied };
 
 /// How a reflector is applied to a row of the vectors: with an ascending sum and an update rounded
-/// once, or with a sum in aligned blocks and an update whose product is rounded as well.
+/// once, or with a sum in an aligned span and an update whose product is rounded as well.
 enum class Accumulation : char { plain, packed };
 
 /// QL sweeps settle the eigenvalues from the first to the last, QR sweeps from the last to the

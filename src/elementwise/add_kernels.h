@@ -6,18 +6,18 @@
 namespace vokm::elementwise {
 
 // clang-format off
-//                                        sizes 3 to 6        other sizes
-using AddVecVecFast_32f             = Add<OnX87,              InBlocks<OnX87>>;
+//                                        orders 3 to 6       other sizes
+using AddVecVecFast_32f             = Add<OnX87,              InSpans<OnX87>>;
 using AddVecVecGeneral_32f          = Add<OnX87,              OnX87>;
 using AddVecVecP_32f                = Add<OnX87,              OnX87>;
-using AddVecVecFast_64f             = Add<OnSse,              InBlocks<OnX87>>;
+using AddVecVecFast_64f             = Add<OnSse,              InSpans<OnX87>>;
 using AddVecVecGeneral_64f          = Add<OnX87,              OnX87>;
 using AddVecVecP_64f                = Add<OnX87,              OnX87>;
 
 using AddVecArrVecFast_32f          = Add<OnX87,              OnX87>;
 using AddVecArrVecGeneral_32f       = Add<OnX87,              OnX87>;
 using AddVecArrVecP_32f             = Add<OnX87,              OnX87>;
-using AddVecArrVecLFast_32f         = Add<OnX87,              InBlocks<OnX87>>;
+using AddVecArrVecLFast_32f         = Add<OnX87,              InSpans<OnX87>>;
 using AddVecArrVecLGeneral_32f      = Add<OnX87,              OnX87>;
 using AddVecArrVecFast_64f          = Add<OnSse,              OnX87>;
 using AddVecArrVecGeneral_64f       = Add<OnX87,              OnX87>;
@@ -28,7 +28,7 @@ using AddVecArrVecLGeneral_64f      = Add<OnX87,              OnX87>;
 using AddVecArrVecArrFast_32f       = Add<OnX87,              OnX87>;
 using AddVecArrVecArrGeneral_32f    = Add<OnX87,              OnX87>;
 using AddVecArrVecArrP_32f          = Add<OnX87,              OnX87>;
-using AddVecArrVecArrLFast_32f      = Add<OnX87,              InBlocks<OnX87>>;
+using AddVecArrVecArrLFast_32f      = Add<OnX87,              InSpans<OnX87>>;
 using AddVecArrVecArrLGeneral_32f   = Add<OnX87,              OnX87>;
 using AddVecArrVecArrFast_64f       = Add<OnSse,              OnX87>;
 using AddVecArrVecArrGeneral_64f    = Add<OnX87,              OnX87>;
@@ -36,7 +36,7 @@ using AddVecArrVecArrP_64f          = Add<OnX87,              OnX87>;
 using AddVecArrVecArrLFast_64f      = Add<OnSse,              OnX87>;
 using AddVecArrVecArrLGeneral_64f   = Add<OnX87,              OnX87>;
 
-using AddVecConstFast_32f           = Add<InBlocks<OnSse>,    InBlocks<OnSse>>;
+using AddVecConstFast_32f           = Add<InSpans<OnSse>,     InSpans<OnSse>>;
 using AddVecConstGeneral_32f        = Add<OnX87,              OnX87>;
 using AddVecConstP_32f              = Add<OnX87,              OnX87>;
 using AddVecConstFast_64f           = Add<OnSse,              OnX87>;
@@ -57,21 +57,21 @@ using AddVecArrConstLGeneral_64f    = Add<OnX87,              OnX87>;
 using AddMatMatFast_32f             = Add<OnX87,              OnX87>;
 using AddMatMatGeneral_32f          = Add<OnX87,              OnX87>;
 using AddMatMatP_32f                = Add<OnX87,              OnX87>;
-using AddMatMatFast_64f             = Add<OnSseBelow6,        OnX87>;
+using AddMatMatFast_64f             = Add<OnX87At6,           OnX87>;
 using AddMatMatGeneral_64f          = Add<OnX87,              OnX87>;
 using AddMatMatP_64f                = Add<OnX87,              OnX87>;
 
 using AddTMatMatFast_32f            = Add<OnX87,              OnX87>;
 using AddTMatMatGeneral_32f         = Add<OnX87,              OnX87>;
 using AddTMatMatP_32f               = Add<StoringLast<OnX87>, OnX87>;
-using AddTMatMatFast_64f            = Add<OnSseBelow6,        OnX87>;
+using AddTMatMatFast_64f            = Add<OnX87At6,           OnX87>;
 using AddTMatMatGeneral_64f         = Add<OnX87,              OnX87>;
 using AddTMatMatP_64f               = Add<StoringLast<OnX87>, OnX87>;
 
 using AddTMatTMatFast_32f           = Add<OnX87,              OnX87>;
 using AddTMatTMatGeneral_32f        = Add<OnX87,              OnX87>;
 using AddTMatTMatP_32f              = Add<StoringLast<OnX87>, OnX87>;
-using AddTMatTMatFast_64f           = Add<OnSseBelow6,        OnX87>;
+using AddTMatTMatFast_64f           = Add<OnX87At6,           OnX87>;
 using AddTMatTMatGeneral_64f        = Add<OnX87,              OnX87>;
 using AddTMatTMatP_64f              = Add<StoringLast<OnX87>, OnX87>;
 
@@ -83,7 +83,7 @@ using AddMatArrMatLGeneral_32f      = Add<OnX87,              OnX87>;
 using AddMatArrMatFast_64f          = Add<OnX87,              OnX87>;
 using AddMatArrMatGeneral_64f       = Add<OnX87,              OnX87>;
 using AddMatArrMatP_64f             = Add<OnX87,              OnX87>;
-using AddMatArrMatLFast_64f         = Add<OnSseBelow6,        OnX87>;
+using AddMatArrMatLFast_64f         = Add<OnX87At6,           OnX87>;
 using AddMatArrMatLGeneral_64f      = Add<OnX87,              OnX87>;
 
 using AddTMatArrMatFast_32f         = Add<OnX87,              OnX87>;
@@ -127,7 +127,7 @@ using AddMatArrMatArrLGeneral_32f   = Add<OnX87,              OnX87>;
 using AddMatArrMatArrFast_64f       = Add<OnX87,              OnX87>;
 using AddMatArrMatArrGeneral_64f    = Add<OnX87,              OnX87>;
 using AddMatArrMatArrP_64f          = Add<OnX87,              OnX87>;
-using AddMatArrMatArrLFast_64f      = Add<OnSseBelow6,        OnX87>;
+using AddMatArrMatArrLFast_64f      = Add<OnX87At6,           OnX87>;
 using AddMatArrMatArrLGeneral_64f   = Add<OnX87,              OnX87>;
 
 using AddTMatArrMatArrFast_32f      = Add<OnX87,              OnX87>;

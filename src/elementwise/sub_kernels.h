@@ -7,11 +7,11 @@
 namespace vokm::elementwise {
 
 // clang-format off
-//                                      sizes 3 to 6     other sizes
-using SubVecVecFast_32f           = Sub<OnX87,           InBlocks<OnX87>>;
+//                                      orders 3 to 6    other sizes
+using SubVecVecFast_32f           = Sub<OnX87,           InSpans<OnX87>>;
 using SubVecVecGeneral_32f        = Sub<OnX87,           OnX87>;
 using SubVecVecP_32f              = Sub<OnX87,           OnX87>;
-using SubVecVecFast_64f           = Sub<OnSse,           InBlocks<OnX87>>;
+using SubVecVecFast_64f           = Sub<OnSse,           InSpans<OnX87>>;
 using SubVecVecGeneral_64f        = Sub<OnX87,           OnX87>;
 using SubVecVecP_64f              = Sub<OnX87,           OnX87>;
 
@@ -48,7 +48,7 @@ using SubVecArrVecArrP_64f        = Sub<OnX87,           OnX87>;
 using SubVecArrVecArrLFast_64f    = Sub<OnSse,           OnX87>;
 using SubVecArrVecArrLGeneral_64f = SubVecVecGeneral_64f;
 
-using SubVecConstFast_32f         = Sub<InBlocks<OnSse>, InBlocks<OnSse>>;
+using SubVecConstFast_32f         = Sub<InSpans<OnSse>,  InSpans<OnSse>>;
 using SubVecConstGeneral_32f      = Sub<OnX87,           OnX87>;
 using SubVecConstP_32f            = Sub<OnX87,           OnX87>;
 using SubVecConstFast_64f         = Sub<OnSse,           OnX87>;
@@ -228,8 +228,8 @@ using SubTataLGeneral_64f         = SubTMatTMatGeneral_64f;
 // clang-format on
 
 // clang-format off
-//                                              sizes 3 to 6     other sizes
-using SubConstVecFast_32f        = SubFromConst<InBlocks<OnSse>, InBlocks<OnSse>>;
+//                                              orders 3 to 6    other sizes
+using SubConstVecFast_32f        = SubFromConst<InSpans<OnSse>,  InSpans<OnSse>>;
 using SubConstVecGeneral_32f     = SubFromConst<OnX87,           OnX87>;
 using SubConstVecP_32f           = SubFromConst<OnX87,           OnX87>;
 using SubConstVecFast_64f        = SubFromConst<OnSse,           OnX87>;

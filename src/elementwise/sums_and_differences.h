@@ -6,32 +6,16 @@
 
 namespace vokm::elementwise {
 
-struct Minus : OneSum {
-  auto operator()(auto a, auto b) const { return a - b; }
-};
-
-/// `val - src`, whose operands arrive in the other order. Negating `src - val` would give -0 for
-/// equal operands, and turn a directed rounding the wrong way.
-struct MinusReversed : OneSum {
-  auto operator()(auto src, auto val) const { return val - src; }
-};
-
-/// The path that is `OnSse` at the orders 3 to 5, and `OnX87` at order 6.
-struct OnSseBelow6 {
-  static VokResult map(Size auto count, auto formula, Unrolled auto dst,
-                       const Operand auto&... sources) {
-    using Path = std::conditional_t<(decltype(dst.cols)::value < 6), OnSse, OnX87>;
-    return Path::map(count, formula, dst, sources...);
-  }
-};
+/// The path that is `OnX87` at order 6, and `OnSse` at the orders 3 to 5.
+using OnX87At6 = AtOrder<6, OnX87, OnSse>;
 
 template <class Small, class Other>
-using Add = Elementwise<Plus, Small, Other>;
+using Add = MapByOrder<Plus, Small, Other>;
 
 template <class Small, class Other>
-using Sub = Elementwise<Minus, Small, Other>;
+using Sub = MapByOrder<Minus, Small, Other>;
 
 template <class Small, class Other>
-using SubFromConst = Elementwise<MinusReversed, Small, Other>;
+using SubFromConst = MapByOrder<MinusReversed, Small, Other>;
 
 }  // namespace vokm::elementwise

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/searches.h"
-#include "core/sums.h"
+#include "core/summation.h"
 #include "inverse/cofactors.h"
 #include "inverse/column_pairs.h"
 #include "inverse/elimination.h"

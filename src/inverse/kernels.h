@@ -1,9 +1,9 @@
 // The kernels of Invert.
 #pragma once
 
-#include "inverse/adjugate.h"
 #include "inverse/blocks.h"
 #include "inverse/invert.h"
+#include "inverse/shared_minors.h"
 
 namespace vokm::inverse {
 

@@ -16,7 +16,8 @@ using DestinationRows = std::type_identity_t<std::array<int, N>>;
 template <int N>
 using WriteOrder = std::array<std::array<int, 2>, N * N>;
 
-/// Rows `top` and on, from column `left` on, up to the next of the rows or columns 2 and N.
+/// One of the four blocks of the partition of an inverse: rows `top` and on, from column `left` on,
+/// up to the next of the rows or columns 2 and N.
 struct Block {
   int top, left;
 };

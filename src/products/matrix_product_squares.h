@@ -7,7 +7,7 @@
 #include "core/gate.h"
 #include "core/objects.h"
 #include "core/packs.h"
-#include "core/sums.h"
+#include "core/summation.h"
 
 namespace vokm::products {
 

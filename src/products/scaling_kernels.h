@@ -6,17 +6,17 @@
 
 namespace vokm::products {
 
-/// The path `Small` at the lengths and orders 3 to 6, and `Other` at every other size.
+/// The path `Small` at the orders 3 to 6, and `Other` at every other size.
 template <class Small, class Other = Small>
-using Scale = Elementwise<Times, Small, Other>;
+using Scale = MapByOrder<Times, Small, Other>;
 
 // A contiguous vector that overlaps its destination goes one element at a time, in ascending order,
-// except for the pairs of doubles at the lengths 3 to 6.
+// except for the pairs of doubles at the orders 3 to 6.
 // clang-format off
-using MulVecConstFast_32f           = Scale<InBlocks<OnSse>>;
+using MulVecConstFast_32f           = Scale<InSpans<OnSse>>;
 using MulVecConstGeneral_32f        = Scale<OnSse>;
 using MulVecConstP_32f              = Scale<OnSse>;
-using MulVecConstFast_64f           = Scale<OnSse, InBlocks<OnSse>>;
+using MulVecConstFast_64f           = Scale<OnSse, InSpans<OnSse>>;
 using MulVecConstGeneral_64f        = Scale<OnSse>;
 using MulVecConstP_64f              = Scale<OnSse>;
 

@@ -23,16 +23,16 @@ struct OfWidth {
 template <class... Shapes>
 struct ShapeList {};
 
-/// Runs the kernel `Listed` on a source that has one of the shapes, with the sizes of that shape
-/// fixed so that their loops unroll, and the kernel `Other` on any other.
-template <class Shapes, class Listed, class Other>
+/// The kernel that runs `Small`, unrolled, on a source of one of the shapes, and `Other` on any
+/// other.
+template <class Shapes, class Small, class Other>
 struct ByShape : Other {};
 
-template <class First, class... Rest, class Listed, class Other>
-struct ByShape<ShapeList<First, Rest...>, Listed, Other> {
+template <class First, class... Rest, class Small, class Other>
+struct ByShape<ShapeList<First, Rest...>, Small, Other> {
   static VokResult run(Size auto count, Placed auto src, Placed auto dst) {
-    if (First::fits(src)) return Listed::run(count, First::fix(src), dst);
-    return ByShape<ShapeList<Rest...>, Listed, Other>::run(count, src, dst);
+    if (First::fits(src)) return Small::run(count, First::fix(src), dst);
+    return ByShape<ShapeList<Rest...>, Small, Other>::run(count, src, dst);
   }
 };
 

@@ -31,7 +31,7 @@ struct TwoByTwo {
   }
 };
 
-/// Each run of adjacent elements in its aligned blocks, so the bits depend on the addresses. The
+/// Each run of adjacent elements in its aligned span, so the bits depend on the addresses. The
 /// whole matrix is one run, read as a long first row, if each row begins where the last one ends;
 /// otherwise each row is a run.
 template <Real T>
@@ -45,7 +45,7 @@ struct InRuns {
         const auto x = loadPack<T>(m, r, j, width);
         return x * x;
       };
-      sum = addInBlocks(sum, alignedBlocks<T>(m.address(r, 0), length), length, squares);
+      sum = addInSpan(sum, alignedSpan<T>(m.address(r, 0), length), length, squares);
     });
     return sum;
   }

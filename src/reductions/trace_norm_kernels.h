@@ -8,10 +8,10 @@
 
 namespace vokm::reductions {
 
-template <class Short, class Other>
-using Trace = ByOrder<PerObject<TraceOf<Short>>, PerObject<TraceOf<Other>>>;
+template <class Small, class Other>
+using Trace = ByOrder<PerObject<TraceOf<Small>>, PerObject<TraceOf<Other>>>;
 
-using RotatedOnlyAt6 = AtSize<6, Rotated<X87>, Ascending<X87>>;
+using RotatedOnlyAt6 = AtOrder<6, Rotated<X87>, Ascending<X87>>;
 
 // clang-format off
 //                                   orders 3 to 6      other orders

@@ -8,22 +8,22 @@ namespace vokm::solvers {
 
 // clang-format off
 //                                              dst, at orders 3 to 6     order 6, step 0
-using LUDecompFast_32f          = Decomposition<IfSingular::finishedRows, Unit::x87>;
-using LUDecompFast_64f          = Decomposition<IfSingular::finishedRows, Unit::sse>;
-using LUDecompGeneral_32f       = Decomposition<IfSingular::finishedRows, Unit::x87>;
-using LUDecompGeneral_64f       = Decomposition<IfSingular::finishedRows, Unit::x87>;
-using LUDecompP_32f             = Decomposition<IfSingular::nothing,      Unit::x87>;
-using LUDecompP_64f             = Decomposition<IfSingular::nothing,      Unit::x87>;
-using LUDecompArrayFast_32f     = Decomposition<IfSingular::finishedRows, Unit::x87>;
-using LUDecompArrayFast_64f     = Decomposition<IfSingular::finishedRows, Unit::sse>;
-using LUDecompArrayGeneral_32f  = Decomposition<IfSingular::finishedRows, Unit::x87>;
-using LUDecompArrayGeneral_64f  = Decomposition<IfSingular::finishedRows, Unit::x87>;
-using LUDecompArrayP_32f        = Decomposition<IfSingular::nothing,      Unit::x87>;
-using LUDecompArrayP_64f        = Decomposition<IfSingular::nothing,      Unit::x87>;
-using LUDecompArrayLFast_32f    = Decomposition<IfSingular::finishedRows, Unit::x87>;
-using LUDecompArrayLFast_64f    = Decomposition<IfSingular::finishedRows, Unit::sse>;
-using LUDecompArrayLGeneral_32f = Decomposition<IfSingular::finishedRows, Unit::x87>;
-using LUDecompArrayLGeneral_64f = Decomposition<IfSingular::finishedRows, Unit::x87>;
+using LUDecompFast_32f          = Decomposition<Leftover::finishedRows,   Unit::x87>;
+using LUDecompFast_64f          = Decomposition<Leftover::finishedRows,   Unit::sse>;
+using LUDecompGeneral_32f       = Decomposition<Leftover::finishedRows,   Unit::x87>;
+using LUDecompGeneral_64f       = Decomposition<Leftover::finishedRows,   Unit::x87>;
+using LUDecompP_32f             = Decomposition<Leftover::nothing,        Unit::x87>;
+using LUDecompP_64f             = Decomposition<Leftover::nothing,        Unit::x87>;
+using LUDecompArrayFast_32f     = Decomposition<Leftover::finishedRows,   Unit::x87>;
+using LUDecompArrayFast_64f     = Decomposition<Leftover::finishedRows,   Unit::sse>;
+using LUDecompArrayGeneral_32f  = Decomposition<Leftover::finishedRows,   Unit::x87>;
+using LUDecompArrayGeneral_64f  = Decomposition<Leftover::finishedRows,   Unit::x87>;
+using LUDecompArrayP_32f        = Decomposition<Leftover::nothing,        Unit::x87>;
+using LUDecompArrayP_64f        = Decomposition<Leftover::nothing,        Unit::x87>;
+using LUDecompArrayLFast_32f    = Decomposition<Leftover::finishedRows,   Unit::x87>;
+using LUDecompArrayLFast_64f    = Decomposition<Leftover::finishedRows,   Unit::sse>;
+using LUDecompArrayLGeneral_32f = Decomposition<Leftover::finishedRows,   Unit::x87>;
+using LUDecompArrayLGeneral_64f = Decomposition<Leftover::finishedRows,   Unit::x87>;
 
 //                                                   orders 3 to 6
 using LUBackSubstFast_32f             = Substitution<Diagonal::reciprocal, EarlyRounding::none>;

@@ -10,8 +10,8 @@
 
 namespace vokm::solvers {
 
-/// What `dst` receives of a singular matrix of order 3 to 6.
-enum class IfSingular { finishedRows, nothing };
+/// What is left in `dst` of a singular matrix of order 3 to 6.
+enum class Leftover { finishedRows, nothing };
 
 /// Factorises `matrix` where it lies, and returns how many rows are finished.
 template <Unit Order6FirstStep>
@@ -22,7 +22,7 @@ inline constexpr auto factoriseInPlace = [](Placed auto matrix, Placed auto rowI
 };
 
 /// Stops at the first singular matrix, with nothing written for the later ones.
-template <IfSingular Leaves, Unit Order6FirstStep>
+template <Leftover Leaves, Unit Order6FirstStep>
 struct Decompose {
   template <Placed Src>
   VokResult operator()(Size auto count, Src src, Placed auto rowIndex, Placed auto dst) const {
@@ -55,7 +55,7 @@ struct Decompose {
     const auto work = gapless(elements, n, n);
     Move{}(src, work);
     const int finished = outOfLine(factoriseInPlace<Order6FirstStep>, work, rowIndex);
-    const int written = finished == n || Leaves == IfSingular::finishedRows ? finished : 0;
+    const int written = finished == n || Leaves == Leftover::finishedRows ? finished : 0;
     forEach(written, [&](int i) {
       const int row = rowIndex.load(0, i);
       forEach(n, [&](int j) { moveElement(work, dst, row, j); });
@@ -64,7 +64,7 @@ struct Decompose {
   }
 };
 
-template <IfSingular Leaves, Unit Order6FirstStep>
+template <Leftover Leaves, Unit Order6FirstStep>
 using Decomposition = ByOrder<Decompose<Leaves, Order6FirstStep>>;
 
 }  // namespace vokm::solvers

@@ -6,7 +6,7 @@
 
 #include "core/objects.h"
 #include "core/pivoting.h"
-#include "core/sums.h"
+#include "core/summation.h"
 
 namespace vokm::solvers {
 

@@ -6,8 +6,8 @@
 namespace vokm::vector {
 
 // clang-format off
-//                                          lengths 3 to 6                 other lengths
-using LCombVecVecFast_32f           = LComb<InBlocks<OnSse>,               InBlocks<OnSse>>;
+//                                          orders 3 to 6                  other orders
+using LCombVecVecFast_32f           = LComb<InSpans<OnSse>,                InSpans<OnSse>>;
 using LCombVecVecGeneral_32f        = LComb<OnX87,                         OnX87>;
 using LCombVecVecP_32f              = LComb<OnX87,                         OnX87>;
 using LCombVecVecFast_64f           = LComb<OnSse,                         OnX87>;
@@ -38,11 +38,11 @@ using LCombVecArrVecArrLGeneral_64f = LComb<OnX87,                         OnX87
 // clang-format on
 
 // clang-format off
-//                                          lengths 3 to 6         other lengths
-using SaxpyVecVecFast_32f           = Saxpy<StoringLast<OnSse>,    InBlocks<OnSse>>;
+//                                          orders 3 to 6          other orders
+using SaxpyVecVecFast_32f           = Saxpy<StoringLast<OnSse>,    InSpans<OnSse>>;
 using SaxpyVecVecGeneral_32f        = Saxpy<OnX87,                 OnX87>;
 using SaxpyVecVecP_32f              = Saxpy<OnX87,                 OnX87>;
-using SaxpyVecVecFast_64f           = Saxpy<OnSse,                 InBlocks<OnSse>>;
+using SaxpyVecVecFast_64f           = Saxpy<OnSse,                 InSpans<OnSse>>;
 using SaxpyVecVecGeneral_64f        = Saxpy<OnX87,                 OnX87>;
 using SaxpyVecVecP_64f              = Saxpy<OnX87,                 OnX87>;
 

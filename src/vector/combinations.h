@@ -54,9 +54,9 @@ struct Src1ScaledOnce {
 };
 
 template <class Small, class Other>
-using Saxpy = Elementwise<ScaledPlus, Small, Other>;
+using Saxpy = MapByOrder<ScaledPlus, Small, Other>;
 
 template <class Small, class Other>
-using LComb = Elementwise<ScaledPlusScaled, Small, Other>;
+using LComb = MapByOrder<ScaledPlusScaled, Small, Other>;
 
 }  // namespace vokm::vector

@@ -139,11 +139,11 @@ struct EvenPlusOdd {
   }
 };
 
-/// From +0.0 in the aligned blocks of b, so the bits of a long sum depend on the address of b.
+/// From +0.0 in the aligned span of b, so the bits of a long sum depend on the address of b.
 template <Real T>
-struct Blocked {
+struct Spanned {
   static T of(int n, const Placed auto& a, const Placed auto& b) {
-    return addInBlocks(T{0}, alignedBlocks<T>(b.address(0, 0), n), n, packedTermsOf<T>(a, b));
+    return addInSpan(T{0}, alignedSpan<T>(b.address(0, 0), n), n, packedTermsOf<T>(a, b));
   }
 };
 

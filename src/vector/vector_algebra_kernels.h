@@ -6,15 +6,15 @@
 
 namespace vokm::vector {
 
-template <class Short, class Other>
-using DotProduct = ByOrder<DotProducts<Short>, PerObject<DotProductOf<Other>>>;
+template <class Small, class Other>
+using DotProduct = ByOrder<DotProducts<Small>, PerObject<DotProductOf<Other>>>;
 
-template <class Short, class Other>
-using L2Norm = ByOrder<L2NormsOf<Short>, L2NormsOf<Other>>;
+template <class Small, class Other>
+using L2Norm = ByOrder<L2NormsOf<Small>, L2NormsOf<Other>>;
 
 /// For a strided array and one vector, where length 3 has its own arithmetic and adds no zero.
 template <class WorkAt3>
-using RotatedAbove3 = AtSize<3, Ascending<WorkAt3>, RotatedFromZero<X87>>;
+using RotatedAbove3 = AtOrder<3, Ascending<WorkAt3>, RotatedFromZero<X87>>;
 
 // clang-format off
 using CrossProductVecVecFast_32f           = CrossProduct<X87>;
@@ -54,8 +54,8 @@ using CrossProductVecArrVecArrP_64f        = CrossProduct<X87>;
 using CrossProductVecArrVecArrLFast_64f    = CrossProduct<double>;
 using CrossProductVecArrVecArrLGeneral_64f = CrossProduct<X87>;
 
-//                                                    lengths 3 to 6        other lengths
-using DotProductVecVecFast_32f           = DotProduct<AscendingWidened,     Blocked<float>>;
+//                                                    orders 3 to 6         other orders
+using DotProductVecVecFast_32f           = DotProduct<AscendingWidened,     Spanned<float>>;
 using DotProductVecVecGeneral_32f        = DotProduct<Rotated<X87>,         FromZero<float>>;
 using DotProductVecVecP_32f              = DotProduct<Ascending<X87>,       FromZero<float>>;
 using DotProductVecArrVecFast_32f        = DotProduct<AscendingWidened,     FromZero<float>>;
@@ -68,7 +68,7 @@ using DotProductVecArrVecArrGeneral_32f  = DotProduct<RotatedFromZero<X87>, From
 using DotProductVecArrVecArrP_32f        = DotProduct<FromZero<X87>,        FromZero<float>>;
 using DotProductVecArrVecArrLFast_32f    = DotProduct<AscendingWidened,     FromZero<float>>;
 using DotProductVecArrVecArrLGeneral_32f = DotProduct<RotatedFromZero<X87>, FromZero<float>>;
-using DotProductVecVecFast_64f           = DotProduct<PairsFromLast,        Blocked<double>>;
+using DotProductVecVecFast_64f           = DotProduct<PairsFromLast,        Spanned<double>>;
 using DotProductVecVecGeneral_64f        = DotProduct<Rotated<X87>,         FromZero<X87>>;
 using DotProductVecVecP_64f              = DotProduct<Ascending<X87>,       FromZero<X87>>;
 using DotProductVecArrVecFast_64f        = DotProduct<PairsFromLast,        FromZero<X87>>;
@@ -82,8 +82,8 @@ using DotProductVecArrVecArrP_64f        = DotProduct<FromZero<X87>,        From
 using DotProductVecArrVecArrLFast_64f    = DotProduct<PairsFromLast,        FromZero<X87>>;
 using DotProductVecArrVecArrLGeneral_64f = DotProduct<RotatedFromZero<X87>, FromZero<X87>>;
 
-//                                      lengths 3 to 6    other lengths
-using L2NormVecFast_32f        = L2Norm<Ascending<float>, Blocked<float>>;
+//                                      orders 3 to 6     other orders
+using L2NormVecFast_32f        = L2Norm<Ascending<float>, Spanned<float>>;
 using L2NormVecGeneral_32f     = L2Norm<Ascending<float>, Ascending<float>>;
 using L2NormVecP_32f           = L2Norm<Ascending<float>, Ascending<float>>;
 using L2NormVecArrFast_32f     = L2Norm<Ascending<float>, Ascending<float>>;
@@ -91,7 +91,7 @@ using L2NormVecArrGeneral_32f  = L2Norm<Ascending<float>, Ascending<float>>;
 using L2NormVecArrP_32f        = L2Norm<Ascending<float>, Ascending<float>>;
 using L2NormVecArrLFast_32f    = L2Norm<Ascending<float>, Ascending<float>>;
 using L2NormVecArrLGeneral_32f = L2Norm<Ascending<float>, Ascending<float>>;
-using L2NormVecFast_64f        = L2Norm<EvenPlusOdd,      Blocked<double>>;
+using L2NormVecFast_64f        = L2Norm<EvenPlusOdd,      Spanned<double>>;
 using L2NormVecGeneral_64f     = L2Norm<Ascending<X87>,   Ascending<X87>>;
 using L2NormVecP_64f           = L2Norm<Ascending<X87>,   Ascending<X87>>;
 using L2NormVecArrFast_64f     = L2Norm<EvenPlusOdd,      Ascending<X87>>;

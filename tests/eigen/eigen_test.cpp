@@ -375,7 +375,7 @@ TEST(Eigen, EverySuccessIsAccurate) {
 }
 
 /// A hash of every bit that an export gives for a fixed series of matrices. The series has columns
-/// that are reduced and small, and rows long enough for blocks, which start at several addresses.
+/// that are reduced and small, and rows long enough for spans, which start at several addresses.
 uint32_t fingerprint(const std::string& name, Layout layout) {
   std::mt19937 generator;
   uint64_t hash = 0;

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "support/call.h"
 #include "support/faults.h"
 #include "support/model.h"
 #include "support/overlaps.h"
@@ -52,7 +53,7 @@ std::string unitsOf(Call call) {
   return units;
 }
 
-/// Whether SSE computes contiguous objects of this order or length, which is too short for blocks.
+/// Whether SSE computes contiguous objects of this order or length, which is too short for spans.
 bool takesSse(const std::string& name, int size) {
   if (matches(name, ".*_(vc|cv)_32f")) return true;
   if (size < 3 || size > 6 || !matches(name, ".*_64f(_L)?")) return false;
@@ -86,17 +87,17 @@ TEST(Sums, EachSmallSizeTakesItsUnit) {
   }
 }
 
-TEST(Sums, LongVectorsTakeSseInTheAlignedBlocksOfDst) {
-  const char* const floatBlocks = "(Add|Sub)_(vv_32f|(vav|vava)_32f_L)";
+TEST(Sums, LongVectorsTakeSseInTheAlignedSpanOfDst) {
+  const char* const floatSpans = "(Add|Sub)_(vv_32f|(vav|vava)_32f_L)";
   const struct {
     const char* pattern;
     int dstOffset;
     std::string units;
-  } cases[] = {{floatBlocks, 0, "xxxxxxxxxx"},
-               {floatBlocks, 0, "ssssssssxxx"},
-               {floatBlocks, 4, "xxxssssssss"},
-               {floatBlocks, 12, "xssssssssssssssssxx"},
-               {floatBlocks, 2, "xxxxxxxxxxxx"},
+  } cases[] = {{floatSpans, 0, "xxxxxxxxxx"},
+               {floatSpans, 0, "ssssssssxxx"},
+               {floatSpans, 4, "xxxssssssss"},
+               {floatSpans, 12, "xssssssssssssssssxx"},
+               {floatSpans, 2, "xxxxxxxxxxxx"},
                {"(Add|Sub)_vv_64f", 0, "xxxxxxxx"},
                {"(Add|Sub)_vv_64f", 0, "ssssssssx"},
                {"(Add|Sub)_vv_64f", 8, "xssssssss"},
@@ -174,7 +175,7 @@ TEST(Sums, AddWritesEachSumRoundedOnceOnEveryPath) {
     std::vector<Layout> layouts = {
         layouts::packed, layouts::padded, layouts::strided, {.objGap = 1}};
     if (exportNamed(name).has("len")) {
-      // Long vectors: each head that aligns `dst`, blocks, and a tail.
+      // Long vectors: each head that aligns `dst`, the span, and a tail.
       sizes.insert(sizes.end(), {8, 9, 10, 11, 12, 19});
       layouts.insert(layouts.end(), {{.offset = 4}, {.offset = 8}, {.offset = 12}});
     } else {
@@ -245,6 +246,44 @@ TEST(Sums, OverlappingLongVectorsGoOneElementAtATime) {
     const auto [left, right] = operandsOf(call);
     call.fill(right, signOfRight(call));
     EXPECT_EQ(runOneElementAbove(call, left), Dense::row(twoAndUp)) << name;
+  }
+}
+
+/// Each element of each object of a vector array, as 's' where SSE rounded it and 'x' where the x87
+/// unit did: under flush-to-zero only SSE loses the sum of two subnormals.
+std::vector<std::string> unitsPerObject(Call& call) {
+  const double subnormal = call.info.elementSize() == 4 ? 0x1p-140 : 0x1p-1060;
+  call.fill("src1", 3 * subnormal);
+  call.fill("src2", subnormal);
+  EXPECT_EQ(call.run({.flushToZero = true}), vokOk);
+  std::vector<std::string> objects;
+  for (int k = 0; k < call.count(); ++k) {
+    std::string units;
+    for (const double x : call.read("dst", k).at) {
+      units += x == 2 * subnormal ? 'x' : x == 0 ? 's' : '?';
+    }
+    objects.push_back(units);
+  }
+  return objects;
+}
+
+TEST(Differences, LayoutFormsPlaceTheSpanOfEachVectorByItsOwnAddress) {
+  // Vectors of 11 floats, 13 apart, whose starts lie 0, 4 and 8 bytes past a 16-byte boundary.
+  const std::vector<std::string> units = {"ssssssssxxx", "xxxssssssss", "xxssssssssx"};
+  for (const std::string& name : exportsMatching("Sub_(vav|vava)_32f_L")) {
+    Call call(name, Sizes(11).with("count", 3), {}, {{"dst", {.objGap = 2}}});
+    EXPECT_EQ(unitsPerObject(call), units) << name;
+  }
+}
+
+TEST(Differences, AConstantMinusAnOverlappingVectorGoesOneElementAtATime) {
+  // dst lies one element above src, so each element's subtrahend is the difference just stored.
+  std::vector<double> alternating(20);
+  for (size_t j = 0; j < alternating.size(); ++j) alternating[j] = j % 2;
+  for (const std::string& name : exportsMatching("Sub_cv_..f")) {
+    Call call(name, alternating.size());
+    call.fill("val", 1);
+    EXPECT_EQ(runOneElementAbove(call, "src"), Dense::row(alternating)) << name;
   }
 }
 

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "support/call.h"
 #include "support/faults.h"
 #include "support/model.h"
+#include "support/packed_paths.h"
+#include "support/spacing.h"
 
 namespace vokm::test {
 namespace {
@@ -215,6 +218,54 @@ TEST(MatrixProducts, ElementPointersAreServedRowByRowExceptInLoopsOfTwoTranspose
       call.run();
       const bool byColumns = order == 2 && matches(name, "Mul_(tt|tat|tta)_.*");
       EXPECT_EQ(call.read("dst")(0, 1), byColumns ? apart(0, 1) : apart(1, 0)) << name;
+    }
+  }
+}
+
+// Objects are done in ascending order in every description, so of two objects that share a
+// destination the later one's result remains.
+TEST(MatrixProductsOfArrays, TheLaterOfTwoObjectsThatShareADestinationWins) {
+  for (const std::string& name : exportsMatching("Mul_([mt]a[mt]a|[mt][mt]a)_..f_L")) {
+    for (const int order : {2, 3}) {
+      Call call(name, Sizes(order).with("count", 3));
+      call.run();
+      const Dense later = call.read("dst", 1);
+      call.table("dst")[0] = call.table("dst")[1];
+      call.run();
+      EXPECT_EQ(call.read("dst", 1), later) << name << ", order " << order;
+    }
+  }
+}
+
+// The 64f products of squares that round as the x87 unit does may go packed, one object to a
+// check, where that gives the same bits. Their kernels are those of arrays on both sides, of their
+// pointer forms, of every other spacing, and of two transposes by an array.
+TEST(MatrixProducts, PackedObjectsGiveTheBitsOfEachAlone) {
+  const std::pair<const char*, Spacing> kernels[] = {
+      {"Mul_[mt]a[mt]a_64f(_P)?", Spacing::either},
+      {"Mul_([mt]a[mt]a_64f_L|([mt]a[mt]|[mt][mt]a)_64f(_L)?)", Spacing::scattered},
+      {"Mul_tta_64f", Spacing::adjacent}};
+  for (const auto& [pattern, spacing] : kernels) {
+    for (const auto& [name, layout] : kernelsMatching(pattern, spacing)) {
+      for (const int n : {3, 4, 6}) expectPackedAsAlone(name, n, 3 * 64 + 5, layout, Alone::onX87);
+    }
+  }
+}
+
+// A product of 2 x 3 by 3 x 4, whichever factor is transposed: each table has its own count of
+// entries, which a square product would hide.
+TEST(MatrixProductsSingle, TablesOfElementPointersAreCheckedUpToTheirOwnCounts) {
+  for (const std::string& name : exportsMatching("Mul_([mt]a[mt]a?|[mt][mt]a)_..f_P")) {
+    const Export& e = exportNamed(name);
+    const bool left = e.operand("src1").code == 't', right = e.operand("src2").code == 't';
+    const Sizes sizes = Sizes(3)
+                            .with(left ? "src1Width" : "src1Height", 2)
+                            .with(right ? "src2Height" : "src2Width", 4);
+    for (const auto& [operand, entries] : {std::pair{"src1", 6}, {"src2", 12}, {"dst", 8}}) {
+      Call call(name, sizes);
+      ASSERT_EQ(call.run(), vokOk) << name;
+      call.table(operand)[entries - 1] = nullptr;
+      EXPECT_EQ(call.run(), vokErrNullPtr) << name << ", " << operand;
     }
   }
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 
+#include "reductions/fixed_determinant.h"
+#include "support/conditioned.h"
 #include "support/faults.h"
 #include "support/model.h"
+#include "support/packed_paths.h"
+#include "support/spacing.h"
 #include "support/square.h"
 
 namespace vokm::test {
@@ -117,6 +122,173 @@ TEST(Det, EveryFormGivesTheSameBits) {
         EXPECT_EQ(fingerprintOf(name, layout, controls), expected) << name;
       }
     }
+  }
+}
+
+// Det beside the product of the pivots of LUDecomp, on matrices of prescribed condition. Each
+// method is held to the ratios that it meets, and the worst ratios are printed for
+// docs/numerics.md:
+//
+//   vokm_tests --gtest_filter='*DeterminantAccuracy*'
+Method methodOf(const MeasuredType& type, int n) {
+  if (n < 3 || n > 6) return {"Det by elimination", 2};
+  return {"Det by expansion", type.name == "32f" && n <= 4};
+}
+
+/// Every kernel of one type gives the same bits, so one contiguous array and one matrix by pointers
+/// stand for them all.
+std::vector<double> determinants(const std::string& name, const std::vector<Dense>& matrices,
+                                 Controls controls) {
+  Call call(name, Sizes(matrices[0].rows).with("count", matrices.size()));
+  std::vector<double> values;
+  for (size_t done = 0; done < matrices.size(); done += call.count()) {
+    for (int k = 0; k < call.count(); ++k) call.write("src", k, matrices[done + k]);
+    EXPECT_EQ(call.run(controls), vokOk) << name;
+    for (int k = 0; k < call.count(); ++k) values.push_back(call.read("dst", k)(0, 0));
+  }
+  return values;
+}
+
+class DeterminantAccuracy : public testing::TestWithParam<MeasuredType> {};
+
+INSTANTIATE_TEST_SUITE_P(Types, DeterminantAccuracy, testing::ValuesIn(measuredTypes),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_P(DeterminantAccuracy, LUMeetsTheCriterionEverywhereAndEachMethodUpToItsCondition) {
+  const MeasuredType& type = GetParam();
+  if (!hasExports("LUDecomp_.*")) GTEST_SKIP() << "LUDecomp was not built";
+  const double u = unitRoundoff(type.elementSize());
+  const auto measure = [&](const std::vector<Dense>& matrices, double condition, Controls controls,
+                           const AddRatio& add) {
+    const auto addDeterminant = [&](const Method& method, const Dense& a, double d) {
+      add(method, a, determinantRatio(a, d, condition, u));
+    };
+    const std::vector<ByLU> lu = byLU(matrices, type.elementSize(), controls);
+    for (size_t k = 0; k < matrices.size(); ++k) {
+      addDeterminant({"LUDecomp: the product of the pivots", 2}, matrices[k], lu[k].determinant);
+    }
+    for (const std::string& name : {"vokmDet_ma_" + type.name, "vokmDet_m_" + type.name + "_P"}) {
+      const std::vector<double> values = determinants(name, matrices, controls);
+      for (size_t k = 0; k < matrices.size(); ++k) {
+        addDeterminant(methodOf(type, matrices[k].rows), matrices[k], values[k]);
+      }
+    }
+  };
+  std::cout << type.name << ":\n" << measureAccuracy(type, measure);
+}
+
+/// Nothing is scaled. The x87 unit holds the products of 64f elements in its wide exponent, but
+/// those of 32f overflow although the determinant is in range.
+TEST(DeterminantAccuracy, AProductOutOfRangeGivesANaNOr32fAnInfinity) {
+  const std::vector<double> large = {1e20, 1e20, 1e-6, 1e-6}, wide = {1e200, 1e200, 1e-200, 1e-200};
+  const std::tuple<std::string, Dense, double> cases[] = {
+      {"32f", identityStartingWith(4, large), NAN},
+      {"32f", identityStartingWith(7, large), INFINITY},
+      {"64f", identityStartingWith(6, wide), 1}};
+  for (const auto& [type, a, expected] : cases) {
+    for (const std::string& name : exportsMatching("Det_.*_" + type + ".*")) {
+      Call call(name, Sizes(a.rows).with("count", 5));
+      call.write("src", a);
+      ASSERT_EQ(call.run(), vokOk);
+      for (int k = 0; k < call.count(); ++k) {
+        EXPECT_EQ(call.read("dst", k), Dense(1, 1, expected)) << name << a;
+      }
+    }
+  }
+}
+
+using namespace reductions;
+
+/// The expansion along row 0, with no minor shared.
+long double expansion(const Dense& a) {
+  if (a.rows == 1) return a(0, 0);
+  long double sum = 0;
+  for (int j = 0; j < a.cols; ++j) {
+    Dense minor(a.rows - 1, a.cols - 1);
+    for (int r = 0; r < minor.rows; ++r) {
+      for (int c = 0; c < minor.cols; ++c) minor(r, c) = a(r + 1, c + (c >= j));
+    }
+    sum += (j % 2 == 0 ? 1 : -1) * a(0, j) * expansion(minor);
+  }
+  return sum;
+}
+
+/// The terms of row 0 added in this order. Each is its element times a cofactor.
+auto cofactorsInOrder(int first, int second, int third) {
+  return [=](const Dense& a) {
+    const auto term = [&](int j) {
+      const auto at = [&](int r, int step) -> long double { return a(r, (j + step) % 3); };
+      return at(0, 0) * (at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1));
+    };
+    return (term(first) + term(second)) + term(third);
+  };
+}
+
+enum class Kind { one, array, layout };
+
+/// Nearly equal rows make the sums cancel, so that their order shows even in a `float`.
+template <class Kernel, Kind Of, class T>
+void expectBits(int n, auto formula) {
+  constexpr int count = Of == Kind::one ? 1 : 3, size = sizeof(T);
+  const int rowStride = (n + 1) * size, objStride = n * rowStride;
+  std::mt19937 generator;
+  for (int trial = 0; trial < 10; ++trial) {
+    std::vector<T> src(count * n * (n + 1) + 1), dst(count), expected;
+    std::vector<const T*> objects;
+    for (int k = 0; k < count; ++k) {
+      Dense a = portableRandom(n, generator);
+      for (int c = 0; c < n; ++c) a(0, c) = a(1, c) * (c == 0 && trial % 2 ? 1.001 : 1);
+      for (int i = 0; i < n * n; ++i) a.at[i] = src[1 + k * n * (n + 1) + i + i / n] = T(a.at[i]);
+      objects.push_back(&src[k * n * (n + 1)]);
+      expected.push_back(T(formula(a)));
+    }
+    const auto view = [&] {
+      if constexpr (Of == Kind::one) return byStrides(&src[1], absent, rowStride, size, n, n);
+      if constexpr (Of == Kind::array) return byStrides(&src[1], objStride, rowStride, size, n, n);
+      if constexpr (Of == Kind::layout) {
+        return byObjectPointers(objects.data(), size, rowStride, size, n, n);
+      }
+    }();
+    EXPECT_EQ(Kernel::run(count, view, gaplessArray(dst.data(), fixed<1>, fixed<1>)), vokOk);
+    EXPECT_EQ(dst, expected) << "order " << n << ", kind " << int(Of) << ", size " << size;
+  }
+}
+
+TEST(FixedDet, EachKernelOfOrder3HasItsOwnSum) {
+  const auto byColumn = [](const Dense& a) { return cofactorsInOrder(2, 0, 1)(a.transposed()); };
+  expectBits<Det3Fixed_32f, Kind::one, float>(3, cofactorsInOrder(1, 2, 0));
+  expectBits<Det3Fixed_64f, Kind::one, double>(3, byColumn);
+  expectBits<Det3ArrayFixed_32f, Kind::array, float>(3, cofactorsInOrder(2, 0, 1));
+  expectBits<Det3ArrayFixed_64f, Kind::array, double>(3, cofactorsInOrder(2, 0, 1));
+  expectBits<Det3ArrayLFixed_32f, Kind::layout, float>(3, cofactorsInOrder(2, 1, 0));
+  expectBits<Det3ArrayLFixed_64f, Kind::layout, double>(3, cofactorsInOrder(2, 1, 0));
+}
+
+TEST(FixedDet, HigherOrdersExpandAlongRow0) {
+  expectBits<Det4Fixed_32f, Kind::one, float>(4, expansion);
+  expectBits<Det4ArrayLFixed_64f, Kind::layout, double>(4, expansion);
+  expectBits<Det5Fixed_64f, Kind::one, double>(5, expansion);
+  expectBits<Det5ArrayFixed_32f, Kind::array, float>(5, expansion);
+  expectBits<Det6ArrayFixed_64f, Kind::array, double>(6, expansion);
+  expectBits<Det6ArrayLFixed_32f, Kind::layout, float>(6, expansion);
+}
+
+TEST(FixedDet, ANullObjectPointerEndsTheWalk) {
+  const double a[] = {0, 2, 0, 1, 1, 3, 2, 1, 1, 2};
+  const double* objects[] = {a, nullptr, a};
+  std::array<double, 3> dst = {7, 7, 7};
+  const auto run = [&](unsigned count, const double* const* table) {
+    return Det3ArrayLFixed_64f::run(count, byObjectPointers(table, 8, 24, 8, 3, 3),
+                                    gaplessArray(dst.data(), fixed<1>, fixed<1>));
+  };
+  EXPECT_EQ(run(0, nullptr), vokOk);
+  EXPECT_EQ(run(3, objects), -2);
+  EXPECT_EQ(dst, (std::array<double, 3>{6, 7, 7}));
+}
+
+TEST(Det, ObjectsSideBySideGiveTheBitsOfEachAlone) {
+  for (const auto& [name, layout] : kernelsMatching("Det_ma_..f(_P|_L)?", Spacing::either)) {
+    for (const int n : {3, 4, 5, 6}) expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
   }
 }
 

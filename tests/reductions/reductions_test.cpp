@@ -4,6 +4,7 @@
 
 #include "support/faults.h"
 #include "support/model.h"
+#include "support/packed_paths.h"
 #include "support/spacing.h"
 
 namespace vokm::test {
@@ -187,6 +188,12 @@ TEST(FrobNorm, GroupsItsSquaresByKernelShapeAndAddress) {
       call.run();
       EXPECT_EQ(call.read("dst"), Dense{{expected}}) << name << ", " << rows << " x " << cols;
     }
+  }
+}
+
+TEST(FrobNorm, ObjectsSideBySideGiveTheBitsOfEachAlone) {
+  for (const auto& [name, layout] : kernelsMatching("FrobNorm_ma_..f(_P|_L)?", Spacing::either)) {
+    for (const int n : {3, 4, 6}) expectPackedAsAlone(name, n, 12 * 64 + 5, layout);
   }
 }
 

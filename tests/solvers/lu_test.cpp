@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "support/call.h"
 #include "support/conditioned.h"
 #include "support/faults.h"
 #include "support/model.h"
@@ -218,6 +219,200 @@ TEST(LUBackSubst, AZeroDiagonalSpoilsOnlyItsOwnSystem) {
     EXPECT_EQ(call.read("dst", 0), (Dense{{NAN, INFINITY, 3}})) << name;
     EXPECT_EQ(call.read("dst", 1), (Dense{{1, 2, 3}})) << name;
   }
+}
+
+// The last bits of LUDecomp and LUBackSubst.
+bool isUnrolled(int order) { return order >= 3 && order <= 6; }
+
+/// The factor under the default controls.
+template <class T>
+Dense expectedFactor(Dense a) {
+  // How many updates of each step of 32f, counted from the last, round their product only to
+  // double.
+  const std::vector<int> wideUpdates[] = {{4, 0}, {9, 0, 0}, {16, 2, 0, 0}, {25, 16, 2, 0, 0}};
+  const int n = a.rows;
+  std::vector<int> rows(n);
+  std::iota(rows.begin(), rows.end(), 0);
+  for (int k = 0; k < n - 1; ++k) {
+    const auto magnitude = [&](int r) { return std::abs(a(r, k)); };
+    std::swap(rows[k], *std::ranges::max_element(rows.begin() + k, rows.end(), {}, magnitude));
+    const bool divides = !isUnrolled(n) || (sizeof(T) == 8 && k == n - 2);
+    const T pivot = a(rows[k], k);
+    int remaining = (n - 1 - k) * (n - 1 - k);
+    for (int i = k + 1; i < n; ++i) {
+      const int r = rows[i];
+      const T l = a(r, k) = divides ? T(a(r, k)) / pivot : T(a(r, k)) * (1 / pivot);
+      for (int j = k + 1; j < n; ++j, --remaining) {
+        const T x = a(r, j), u = a(rows[k], j);
+        a(r, j) =
+            !isUnrolled(n) || remaining <= wideUpdates[n - 3][k] ? T(x - double(u) * l) : x - u * l;
+      }
+    }
+  }
+  return a;
+}
+
+/// The solution under the default controls, for a factor whose rows are in their own order.
+template <class T>
+Dense expectedSolution(const Dense& factor, Dense x, bool reciprocals) {
+  const int n = factor.rows;
+  const auto lessTerms = [&](int i, const std::vector<int>& columns) {
+    T rest = x(0, i), sum = 0;
+    for (const int j : columns) {
+      const T term = T(factor(i, j)) * T(x(0, j));
+      isUnrolled(n) ? rest -= term : sum += term;
+    }
+    return rest - sum;
+  };
+  for (int i = 1; i < n; ++i) {
+    std::vector<int> columns;
+    for (int j = 0; j < i; ++j) columns.push_back(isUnrolled(n) ? (j + 1) % i : j);
+    x(0, i) = lessTerms(i, columns);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    std::vector<int> columns;
+    for (int j = i + 1; j < n; ++j) columns.push_back(isUnrolled(n) ? n + i - j : j);
+    const T rest = lessTerms(i, columns), diagonal = factor(i, i);
+    x(0, i) = reciprocals && isUnrolled(n) ? rest * (1 / diagonal) : rest / diagonal;
+  }
+  return x;
+}
+
+/// A solve whose rows need no exchange.
+Call solveInOrder(const std::string& name, const Sizes& sizes, Layout layout) {
+  Call call(name, sizes, layout);
+  Dense rowIndex(1, sizes.all);
+  std::iota(rowIndex.at.begin(), rowIndex.at.end(), 0);
+  call.write("rowIndex", rowIndex);
+  return call;
+}
+
+/// Calls f(name, layout, contiguous) for every kernel of the matching exports.
+void forEachKernel(const std::string& pattern, auto f) {
+  for (const std::string& name : exportsMatching(pattern)) {
+    SCOPED_TRACE(name);
+    f(name, layouts::strided, false);
+    if (!name.ends_with("_P")) f(name, layouts::packed, true);
+  }
+}
+
+TEST(LUDecomp, EveryFormRoundsAlike) {
+  forEachKernel("LUDecomp_.*", [](const std::string& name, Layout layout, bool) {
+    const auto expected = matches(name, ".*32f.*") ? expectedFactor<float> : expectedFactor<double>;
+    for (int order = 2; order <= 8; ++order) {
+      Call call(name, Sizes(order).with("count", 23), layout);
+      ASSERT_EQ(call.run(), vokOk);
+      for (int k = 0; k < call.count(); ++k) {
+        ASSERT_EQ(call.read("dst", k), expected(call.read("src", k)));
+      }
+    }
+  });
+}
+
+TEST(LUDecomp, OnlyTheFirstStepOfContiguousOrder6IgnoresExtendedPrecision) {
+  forEachKernel("LUDecomp_.*64f.*", [](const std::string& name, Layout layout, bool contiguous) {
+    for (const int order : {5, 6, 7}) {
+      for (const int k : {0, 1}) {
+        Dense src = Dense::identity(order, order);
+        src(k + 1, k) = 1 - 0x1p-30, src(k, 4) = 1 + 0x1p-30, src(k + 1, 4) = 1;
+        Call call(name, order, layout);
+        call.write("src", src);
+        call.run({.x87Precision = 64});
+        EXPECT_EQ(call.read("dst")(k + 1, 4), contiguous && order == 6 && k == 0 ? 0 : 0x1p-60);
+      }
+    }
+  });
+}
+
+TEST(LUDecomp, ProductsAndReciprocalsKeepTheWideExponent) {
+  const Dense cases[][2] = {
+      {{{1, 0, 0x1p-1074}, {.5, 1, 0x1p-1074}, {0, 0, 1}},
+       {{1, 0, 0x1p-1074}, {.5, 1, 0}, {0, 0, 1}}},
+      {{{0x3p1022, 0, 0}, {0x3p1022, 1, 0}, {0, 0, 1}}, {{0x3p1022, 0, 0}, {1, 1, 0}, {0, 0, 1}}}};
+  forEachKernel("LUDecomp_.*64f.*", [&](const std::string& name, Layout layout, bool) {
+    for (const auto& [src, factor] : cases) {
+      Call call(name, 3, layout);
+      call.write("src", call.count() - 1, src);
+      ASSERT_EQ(call.run(), vokOk);
+      EXPECT_EQ(call.read("dst", call.count() - 1), factor);
+    }
+  });
+}
+
+TEST(LUBackSubst, OrderOfTermsAndFormOfTheDiagonal) {
+  forEachKernel("LUBackSubst_.*", [](const std::string& name, Layout layout, bool) {
+    const bool single = matches(name, ".*32f.*"), reciprocals = single || matches(name, ".*mva.*");
+    const auto expected = single ? expectedSolution<float> : expectedSolution<double>;
+    for (int order = 1; order <= 8; ++order) {
+      Call call = solveInOrder(name, Sizes(order).with("count", 8), layout);
+      call.run();
+      for (int k = 0; k < call.count(); ++k) {
+        ASSERT_EQ(call.read("dst", k),
+                  expected(call.read("src1", k), call.read("src2", k), reciprocals));
+      }
+    }
+  });
+}
+
+TEST(LUBackSubst, OnlySomeFormsRoundY1AtOrder6) {
+  forEachKernel("LUBackSubst_.*64f.*", [](const std::string& name, Layout layout, bool contiguous) {
+    for (const int order : {5, 6}) {
+      // y[1] is 1 + 2^-60; both x[1] and x[3] are y[1] - 1.
+      Dense factor = Dense::identity(order, order), b(1, order, 1);
+      factor(1, 0) = -0x1p-60, factor(1, 2) = factor(3, 1) = 1;
+      Call call = solveInOrder(name, order, layout);
+      call.write("src1", factor);
+      call.write("src2", b);
+      call.run({.x87Precision = 64});
+      const bool rounds = contiguous && order == 6 && !matches(name, ".*mva.*");
+      EXPECT_EQ(call.read("dst")(0, 1), rounds ? 0 : 0x1p-60);
+      EXPECT_EQ(call.read("dst")(0, 3), -0x1p-60);
+    }
+  });
+}
+
+TEST(LUBackSubst, OnlyTheGeneralStandardFormsRoundTheirBackSums) {
+  // Row 0 of order 8 has three pairs of terms and an odd one. Rounding the sum loses the 2^-60.
+  constexpr double tiny = 0x1p-60;
+  const struct {
+    std::vector<double> terms;
+    double b, ifRounded;
+  } cases[] = {{{0, 0, 0, 0, tiny, 1, -1}, 0, 0},
+               {{1, 0, 0, 0, 0, 0, tiny}, 1, 0},
+               {{tiny, 1, 0, 0, 0, -1, 0}, 0, -tiny}};
+  forEachKernel("LUBackSubst_.*64f.*", [&](const std::string& name, Layout layout,
+                                           bool contiguous) {
+    for (const auto& [terms, b0, ifRounded] : cases) {
+      Dense factor = Dense::identity(8, 8), b(1, 8, 1);
+      std::ranges::copy(terms, &factor(0, 1));
+      b(0, 0) = b0;
+      Call call = solveInOrder(name, 8, layout);
+      call.write("src1", factor);
+      call.write("src2", b);
+      call.run({.x87Precision = 64});
+      EXPECT_EQ(call.read("dst")(0, 0), !contiguous && name.ends_with("64f") ? ifRounded : -tiny);
+    }
+  });
+}
+
+TEST(LUBackSubst, Orders3To6KeepTheWideExponentBetweenRows) {
+  forEachKernel("LUBackSubst_.*64f.*", [](const std::string& name, Layout layout, bool) {
+    Call call = solveInOrder(name, 3, layout);
+    call.write("src1", {{1, 0, 0}, {0x1p600, 0x1p600, 0}, {0, 0, 1}});
+    call.write("src2", {{0x1p600, 0, 1}});
+    call.run();
+    EXPECT_EQ(call.read("dst"), (Dense{{0x1p600, -0x1p600, 1}}));
+  });
+}
+
+TEST(LUBackSubst, LoopsFormTheLastUnknownOnTheSSEUnit) {
+  forEachKernel("LUBackSubst_.*64f.*", [](const std::string& name, Layout layout, bool) {
+    Call call = solveInOrder(name, 2, layout);
+    call.write("src1", {{3, 0}, {0, 3}});
+    call.write("src2", {{5, 5}});
+    call.run({.x87Precision = 24});
+    EXPECT_EQ(call.read("dst"), (Dense{{5.0f / 3, 5.0 / 3}}));
+  });
 }
 
 }  // namespace

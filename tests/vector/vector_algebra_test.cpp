@@ -165,7 +165,7 @@ TEST(DotProduct, X87SumsFollowThePrecisionOfTheThread) {
 }
 
 // A one followed by terms that it swallows singly: the result counts those summed apart from it.
-TEST(VectorAlgebra, LongSumsTakeTheirBlocksFromTheAddressOfTheLastSource) {
+TEST(VectorAlgebra, LongSumsTakeTheirSpanFromTheAddressOfTheLastSource) {
   const struct {
     const char* name;
     double small;
