@@ -172,39 +172,21 @@ auto& packOf(E& element, int i) {
   }
 }
 
-namespace transposes {
-
-/// Shuffles of two packs, by the indices of their concatenation.
-template <int... I>
-auto pick(auto a, auto b) {
-  return __builtin_shufflevector(a, b, I...);
-}
-
-/// The 2 x 2 or 4 x 4 transpose: row i of the result is lane i of each of the rows.
-inline std::array<DoublePack, 2> transpose(DoublePack a, DoublePack b) {
-  return {pick<0, 2>(a, b), pick<1, 3>(a, b)};
-}
-inline std::array<FloatPack, 4> transpose(FloatPack a, FloatPack b, FloatPack c, FloatPack d) {
-  const FloatPack ab01 = pick<0, 4, 1, 5>(a, b), cd01 = pick<0, 4, 1, 5>(c, d);
-  const FloatPack ab23 = pick<2, 6, 3, 7>(a, b), cd23 = pick<2, 6, 3, 7>(c, d);
-  return {pick<0, 1, 4, 5>(ab01, cd01), pick<2, 3, 6, 7>(ab01, cd01), pick<0, 1, 4, 5>(ab23, cd23),
-          pick<2, 3, 6, 7>(ab23, cd23)};
-}
-
-}  // namespace transposes
-
-/// Objects `first`, `first` + 1, ... of an array side by side, one to a lane of `Packs` packs. An
-/// algorithm without branches computes them all at once through this view.
-///
-/// `load` and `store` move one element of each object. `held` and `storeHeld` move whole objects:
-/// where the rows of the array are contiguous and Lane is its element type, each row of each object
-/// is read or written with full-width loads and stores, and transposed in registers.
 /// How `Abreast::load` reads an element of each object.
 enum class Loads {
   oneByOne,     ///< each element alone
   inRowBlocks,  ///< the block of columns that `held` reads with it, where rows move whole
 };
 
+/// Objects `first`, `first` + 1, ... of an array side by side, one to a lane of `Packs` packs. An
+/// algorithm without branches computes them all at once through this view.
+///
+/// `load` and `store` move one element of each object. `held` and `storeHeld` move whole objects:
+/// where the rows of the array are contiguous and Lane is its element type, each row of each object
+/// is read or written in words of up to 16 bytes, which are transposed in registers (core/words.h):
+/// every element arrives unchanged and no flag is raised. Rows read go through the floating-point
+/// shuffles, since arithmetic takes them next; rows stored, through the integer unpacks: each
+/// measured faster than the other way.
 template <Real Lane, Matrix V, int Packs = 1, Loads HowLoaded = Loads::oneByOne>
 struct Abreast {
   using Element = PacksOf<Lane, Packs>;
@@ -252,25 +234,48 @@ struct Abreast {
     return row;
   }
 
-  /// Every element of every object, read row by row.
+  /// Every element of every object, read row by row. The transposes are those of `Words`: packs of
+  /// Lane by default; Invert measured integer words faster.
+  template <class Words = Pack<Lane>>
   auto held() const requires Unrolled<V> {
     Local<Element, decltype(rows)::value, decltype(cols)::value> m;
     forEach(rows, [&](int r) {
-      const auto row = heldRow(r);
-      forEach(cols, [&](int c) { m.elements[r][c] = row.elements[0][c]; });
+      forEach(fixed<Packs>, [&](int p) {
+        readRow<Words>(
+            r, p, [&](int c) -> auto& { return packOf(m.elements[r][c], p); });
+      });
     });
     return m;
   }
 
-  /// Stores every element of m, row by row; each object's row is complete before the next object's.
+  /// Stores every element of m, as element by element in ascending order of objects: each object
+  /// whole, row by row and each row from its first element to its last, before the next object. So
+  /// where destinations overlap, the later object wins, as when the objects go one at a time.
   void storeHeld(const Matrix auto& m) const requires Unrolled<V> {
-    forEach(rows, [&](int r) {
-      forEach(fixed<Packs>,
-              [&](int p) { writeRow(r, p, [&](int c) { return packOf(m.load(r, c), p); }); });
+    const auto column = [&](int r, int c, int p) {
+      const auto element = m.load(r, c);
+      return Pack<Lane>(packOf(element, p));
+    };
+    forEach(fixed<Packs>, [&](int p) {
+      if constexpr (movesRowsWhole) {
+        // Row r from column c on, where a pair or a full pack begins there: word i for object i.
+        Block<bytes> words[decltype(rows)::value][decltype(cols)::value];
+        forEach(rows,
+                [&](int r) { transposeRow(words[r], [&](int c) { return column(r, c, p); }); });
+        forEach(lanes<Lane>,
+                [&](int i) { forEach(rows, [&](int r) { writeRow(r, p, i, words[r]); }); });
+      } else {
+        forEach(lanes<Lane>, [&](int i) {
+          forEach(rows, cols, [&](int r, int c) {
+            object(p, i).store(r, c, narrow<ElementOf<V>>(column(r, c, p)[i]));
+          });
+        });
+      }
     });
   }
 
  private:
+  static constexpr int bytes = sizeof(Lane);
   static constexpr bool movesRowsWhole =
       std::same_as<Lane, ElementOf<V>> && std::remove_cvref_t<V>::hasContiguousRows;
   /// Whether the objects are scalars of type Lane that follow one another, as packed results do.
@@ -289,58 +294,43 @@ struct Abreast {
 
   /// Sets pack(c) for each column c of row r to the elements of the objects of pack p; or, if
   /// `only` is a column, pack(only) alone.
+  template <class Words = Pack<Lane>>
   void readRow(int r, int p, auto pack, int only = -1) const {
-    using namespace transposes;
-    forEachPack<Lane>(cols, [&](int c, auto width) {
+    forEachPack<Lane>(cols, [&]<int Width>(int c, Fixed<Width>) {
+      if (only >= 0 && (only < c || only >= c + Width)) return;
       const auto set = [&](int j, auto column) {
         if (only < 0 || c + j == only) pack(c + j) = column;
       };
-      if (only >= 0 && (only < c || only >= c + width)) return;
-      if constexpr (!movesRowsWhole || width == 1) {
-        forEach(width, [&](int j) {
+      if constexpr (!movesRowsWhole || Width == 1) {
+        forEach(fixed<Width>, [&](int j) {
           set(j, gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c + j); }));
         });
-      } else if constexpr (lanes<Lane> == 2) {
-        const auto t =
-            transpose(loadFrom<DoublePack>(at(p, 0, r, c)), loadFrom<DoublePack>(at(p, 1, r, c)));
-        set(0, t[0]), set(1, t[1]);
       } else {
-        const auto row = [&](int i) {
-          if constexpr (width == 4) {
-            return loadFrom<FloatPack>(at(p, i, r, c));
-          } else {
-            return FloatPack(__m128(_mm_loadu_si64(at(p, i, r, c))));
-          }
-        };
-        const auto t = transpose(row(0), row(1), row(2), row(3));
-        forEach(width, [&](int j) { set(j, t[j]); });
+        const auto words =
+            loadTransposed<bytes, lanes<Lane>, Width, Words>([&](int i) { return at(p, i, r, c); });
+        forEach(fixed<Width>, [&](int j) { set(j, Pack<Lane>(words[j])); });
       }
     });
   }
 
-  /// Stores pack(c) for each column c of row r into the objects of pack p.
-  void writeRow(int r, int p, auto pack) const {
-    using namespace transposes;
-    forEachPack<Lane>(cols, [&](int c, auto width) {
-      if constexpr (!movesRowsWhole || width == 1) {
-        forEach(width, [&](int j) {
-          const auto column = pack(c + j);
-          forEach(lanes<Lane>,
-                  [&](int i) { object(p, i).store(r, c + j, narrow<ElementOf<V>>(column[i])); });
-        });
-      } else if constexpr (lanes<Lane> == 2) {
-        const auto t = transpose(pack(c), pack(c + 1));
-        storeAt(at(p, 0, r, c), t[0]), storeAt(at(p, 1, r, c), t[1]);
+  /// The columns pack(c) of a row, transposed into words of each object: row[c] holds the columns
+  /// from c on where a pair or a full pack begins there; a single column stays its pack.
+  void transposeRow(Block<bytes>* row, auto pack) const {
+    forEachPack<Lane>(cols, [&]<int Width>(int c, Fixed<Width>) {
+      auto& words = row[c];
+      forEach(lanes<Lane>,
+              [&](int j) { words[j] = j < Width ? Integers(pack(c + j)) : Integers{}; });
+      if constexpr (Width > 1) transposeLanes(words);
+    });
+  }
+
+  /// Stores row r of object i of pack p from its transposed words, from its first element on.
+  void writeRow(int r, int p, int i, const Block<bytes>* row) const {
+    forEachPack<Lane>(cols, [&]<int Width>(int c, Fixed<Width>) {
+      if constexpr (Width == 1) {
+        object(p, i).store(r, c, Pack<Lane>(row[c][0])[i]);  // a lane needs no transpose
       } else {
-        const auto column = [&](int j) { return j < width ? pack(c + j) : pack(c); };
-        const auto t = transpose(column(0), column(1), column(2), column(3));
-        forEach(lanes<Lane>, [&](int i) {
-          if constexpr (width == 4) {
-            storeAt(at(p, i, r, c), t[i]);
-          } else {
-            _mm_storeu_si64(at(p, i, r, c), __m128i(t[i]));
-          }
-        });
+        storeWord<Width * bytes>(at(p, i, r, c), Word(row[c][i]));
       }
     });
   }
@@ -354,70 +344,6 @@ Abreast<Lane, V, Packs> abreast(const V& array, int first) {
 template <Real Lane, int Packs = 1, Matrix V>
 Abreast<Lane, V, Packs, Loads::inRowBlocks> abreastInRowBlocks(const V& array, int first) {
   return {array, first};
-}
-
-/// Whether the objects of an array lie with their rows' elements adjacent and of the lanes' type,
-/// so that whole words of a row can go between them and packs.
-template <class V, class Lane>
-concept RowsOfLanes =
-    Unrolled<V> && V::hasContiguousRows && std::same_as<std::remove_const_t<ElementOf<V>>, Lane>;
-
-/// Loads the objects of `packs` whole, as `hold` does, but reads each row in words that are
-/// transposed in registers: the same elements, each read once, in fewer loads. Measured on Invert:
-/// pairs of doubles in rows of up to 4 go faster element by element, each load near its use.
-template <Real Lane, RowsOfLanes<Lane> V>
-requires(lanes<Lane> > 2 || std::remove_const_t<decltype(V::cols)>::value >
-                                4) auto hold(const Abreast<Lane, V>& packs) {
-  using Rows = std::remove_const_t<decltype(V::rows)>;
-  using Cols = std::remove_const_t<decltype(V::cols)>;
-  Local<Pack<Lane>, Rows::value, Cols::value> held;
-  forEach(packs.rows, [&](int r) {
-    forEachPack<Lane>(packs.cols, [&]<int Width>(int c, Fixed<Width>) {
-      const auto words = loadTransposed<sizeof(Lane), lanes<Lane>, Width>(
-          [&](int i) { return packs.array[packs.first + i].address(r, c); });
-      forEach(fixed<Width>, [&](int j) { held.store(r, c + j, Pack<Lane>(words[j])); });
-    });
-  });
-  return held;
-}
-
-/// Stores lane i of the packs of m into object first + i of `array`, each object row by row and
-/// whole before the next, as element by element. Rows of lanes go in words transposed in registers.
-template <Matrix V, Packed P, int Rows, int Cols>
-void storeAbreast(const V& array, int first, const Local<P, Rows, Cols>& m) {
-  using Lane = LaneOf<P>;
-  if constexpr (RowsOfLanes<V, Lane>) {
-    constexpr int bytes = sizeof(Lane);
-    Block<bytes> words[Rows][Cols];  // of row r from column c on; word i for object first + i
-    forEach(fixed<Rows>, [&](int r) {
-      forEachPack<Lane>(fixed<Cols>, [&]<int Width>(int c, Fixed<Width>) {
-        if constexpr (Width > 1) {
-          forEach(lanes<Lane>, [&](int j) {
-            words[r][c][j] = j < Width ? Word(m.load(r, c + j)) : _mm_setzero_si128();
-          });
-          transposeLanes<bytes>(words[r][c]);
-        }
-      });
-    });
-    forEach(lanes<Lane>, [&](int i) {
-      const auto one = array[first + i];
-      forEach(fixed<Rows>, [&](int r) {
-        forEachPack<Lane>(fixed<Cols>, [&]<int Width>(int c, Fixed<Width>) {
-          if constexpr (Width == 1) {
-            one.store(r, c, m.load(r, c)[i]);  // a lane needs no transpose
-          } else {
-            storeWord<Width * bytes>(one.address(r, c), words[r][c][i]);
-          }
-        });
-      });
-    });
-  } else {
-    forEach(lanes<Lane>, [&](int i) {
-      const auto one = array[first + i];
-      forEach(fixed<Rows>, fixed<Cols>,
-              [&](int r, int c) { one.store(r, c, narrow<ElementOf<V>>(m.load(r, c)[i])); });
-    });
-  }
 }
 
 }  // namespace vokm

@@ -1,10 +1,12 @@
 // Elements moved as bits through SSE2 registers: words of 4, 8 or 16 bytes, and transposes of
-// blocks of them. Only integer loads, stores and unpacks touch a word, so every bit arrives
-// unchanged (a signalling NaN stays one) and no floating-point flag is raised, in 32-bit code too,
-// where an 8-byte integer would otherwise move as two halves.
+// blocks of them. Only loads, stores and shuffles touch a word, so every bit arrives unchanged (a
+// signalling NaN stays one) and no floating-point flag is raised, in 32-bit code too, where an
+// 8-byte integer would otherwise move as two halves.
 #pragma once
 
 #include <emmintrin.h>
+
+#include <type_traits>
 
 #include "core/places.h"
 #include "core/sizes.h"
@@ -12,6 +14,9 @@
 namespace vokm {
 
 using Word = __m128i;
+
+/// A word as a block holds it: the same bits as `Word`, as a type that may be a template argument.
+using Integers [[gnu::vector_size(16)]] = long long;
 
 /// The `Bytes` bytes at `address` (4, 8 or 16) in the low bytes of a word. No other byte is read.
 template <int Bytes>
@@ -23,6 +28,16 @@ Word loadWord(const byte* address) {
   } else {
     static_assert(Bytes == 4);
     return _mm_loadu_si32(address);
+  }
+}
+
+/// `loadWord`, as a word of W: packs of floats or doubles are read whole as such.
+template <class W, int Bytes>
+W loadAs(const byte* address) {
+  if constexpr (Bytes == 16 && !std::is_integral_v<std::remove_cvref_t<decltype(W{}[0])>>) {
+    return loadFrom<W>(address);
+  } else {
+    return W(loadWord<Bytes>(address));
   }
 }
 
@@ -39,43 +54,71 @@ void storeWord(byte* address, Word word) {
   }
 }
 
-/// As many words as there are lanes of `Bytes` bytes in one.
-template <int Bytes>
+/// As many words as there are lanes of `Bytes` bytes in one. A word may also be held as a pack of
+/// floats or doubles, so that the transposes of values that arithmetic takes next stay among the
+/// floating-point shuffles; they move bits unchanged as well.
+template <int Bytes, class W = Integers>
 struct Block {
-  Word words[16 / Bytes];
+  W words[16 / Bytes];
 
-  Word& operator[](int i) { return words[i]; }
-  const Word& operator[](int i) const { return words[i]; }
+  W& operator[](int i) { return words[i]; }
+  const W& operator[](int i) const { return words[i]; }
 };
 
 /// Transposes a square block of lanes: afterwards lane c of word r holds what lane r of word c
-/// held. The lanes are of `Bytes` bytes, 4 or 8, so that the block fills the words.
-template <int Bytes>
-void transposeLanes(Block<Bytes>& w) {
-  if constexpr (Bytes == 8) {
-    const Word low = _mm_unpacklo_epi64(w[0], w[1]);
-    w[1] = _mm_unpackhi_epi64(w[0], w[1]);
-    w[0] = low;
+/// held. The lanes are of `Bytes` bytes, 4 or 8, so that the block fills the words. Integer words
+/// go through integer unpacks, packs of floats or doubles through the floating-point shuffles: the
+/// same moves of bits either way, each in the domain of the instructions that use the words next.
+template <int Bytes, class W>
+void transposeLanes(Block<Bytes, W>& w) {
+  using Own = std::remove_cvref_t<decltype(w[0][0])>;
+  if constexpr (std::is_integral_v<Own>) {
+    // Intrinsics are called, never passed: they have no address.
+    const auto low = [](auto a, auto b) { return W(_mm_unpacklo_epi64(Word(a), Word(b))); };
+    const auto high = [](auto a, auto b) { return W(_mm_unpackhi_epi64(Word(a), Word(b))); };
+    if constexpr (Bytes == 8) {
+      const W first = low(w[0], w[1]);
+      w[1] = high(w[0], w[1]);
+      w[0] = first;
+    } else {
+      static_assert(Bytes == 4);
+      const Word a = Word(w[0]), b = Word(w[1]), c = Word(w[2]), d = Word(w[3]);
+      const Word first01 = _mm_unpacklo_epi32(a, b), first23 = _mm_unpacklo_epi32(c, d);
+      const Word last01 = _mm_unpackhi_epi32(a, b), last23 = _mm_unpackhi_epi32(c, d);
+      w[0] = low(first01, first23);
+      w[1] = high(first01, first23);
+      w[2] = low(last01, last23);
+      w[3] = high(last01, last23);
+    }
   } else {
-    static_assert(Bytes == 4);
-    const Word first01 = _mm_unpacklo_epi32(w[0], w[1]), first23 = _mm_unpacklo_epi32(w[2], w[3]);
-    const Word last01 = _mm_unpackhi_epi32(w[0], w[1]), last23 = _mm_unpackhi_epi32(w[2], w[3]);
-    w[0] = _mm_unpacklo_epi64(first01, first23);
-    w[1] = _mm_unpackhi_epi64(first01, first23);
-    w[2] = _mm_unpacklo_epi64(last01, last23);
-    w[3] = _mm_unpackhi_epi64(last01, last23);
+    static_assert(sizeof(Own) == Bytes);
+    const auto pick = []<int... I>(W a, W b) { return W(__builtin_shufflevector(a, b, I...)); };
+    if constexpr (Bytes == 8) {
+      const W a = w[0], b = w[1];
+      w[0] = pick.template operator()<0, 2>(a, b);
+      w[1] = pick.template operator()<1, 3>(a, b);
+    } else {
+      static_assert(Bytes == 4);
+      const W ab01 = pick.template operator()<0, 4, 1, 5>(w[0], w[1]);
+      const W cd01 = pick.template operator()<0, 4, 1, 5>(w[2], w[3]);
+      const W ab23 = pick.template operator()<2, 6, 3, 7>(w[0], w[1]);
+      const W cd23 = pick.template operator()<2, 6, 3, 7>(w[2], w[3]);
+      w[0] = pick.template operator()<0, 1, 4, 5>(ab01, cd01);
+      w[1] = pick.template operator()<2, 3, 6, 7>(ab01, cd01);
+      w[2] = pick.template operator()<0, 1, 4, 5>(ab23, cd23);
+      w[3] = pick.template operator()<2, 3, 6, 7>(ab23, cd23);
+    }
   }
 }
 
 /// Words 0 to Rows - 1 of `Width` lanes of `Bytes` bytes, each at address(i), transposed: word c
 /// then holds lane c of each word read, in order. No other byte is read.
-template <int Bytes, int Rows, int Width>
-Block<Bytes> loadTransposed(auto address) {
-  Block<Bytes> w;
-  forEach(fixed<16 / Bytes>, [&](int i) {
-    w[i] = i < Rows ? loadWord<Width * Bytes>(address(i)) : _mm_setzero_si128();
-  });
-  transposeLanes<Bytes>(w);
+template <int Bytes, int Rows, int Width, class W = Integers>
+Block<Bytes, W> loadTransposed(auto address) {
+  Block<Bytes, W> w;
+  forEach(fixed<16 / Bytes>,
+          [&](int i) { w[i] = i < Rows ? loadAs<W, Width * Bytes>(address(i)) : W{}; });
+  transposeLanes(w);
   return w;
 }
 

@@ -23,11 +23,24 @@ template <ClosedForm Method>
 inline constexpr auto invertBy =
     [](const auto& a, auto& inverse, auto& rows) { return Method::invert(a, inverse, rows); };
 
+/// Matrices side by side, read whole, in integer words. Measured: pairs of doubles in rows of up to
+/// 4 go faster element by element, each load near its use, than in whole rows.
+template <class Lane, Matrix V>
+auto hold(const Abreast<Lane, V>& matrices) {
+  if constexpr (lanes<Lane> == 2 && decltype(matrices.cols)::value <= 4) {
+    return tabulate(matrices.rows, matrices.cols,
+                    [&](int r, int c) { return matrices.load(r, c); });
+  } else {
+    return matrices.template held<Integers>();
+  }
+}
+
 /// Inverts one matrix, or several side by side, into dst[first] and on. They are written one after
 /// another, so where destinations overlap the later element stays.
 template <ClosedForm Method, Unrolled Src, Unrolled Dst>
 bool invertInto(const Src& src, Dst dst, int first) {
-  constexpr int matrices = sizeof(ElementOf<Src>) / sizeof(ElementOf<Dst>);
+  using Lane = LaneOf<ElementOf<Src>>;
+  constexpr int matrices = sizeof(ElementOf<Src>) / sizeof(Lane);
   const auto a = hold(src);
   decltype(hold(src)) inverse;
   constexpr int n = inverse.rows;
@@ -39,7 +52,7 @@ bool invertInto(const Src& src, Dst dst, int first) {
     if (!outOfLine(invertBy<Method>, a, inverse, rows)) return false;
   }
   if constexpr (matrices > 1 && Method::template writes<n> == rowByRow<n>) {
-    storeAbreast(dst, first, inverse);  // side by side, no matrix chooses its columns
+    abreast<Lane>(dst, first).storeHeld(inverse);  // no matrix chooses its columns
   } else {
     forEach(fixed<matrices>, [&](int lane) {
       const auto one = dst[first + lane];
