@@ -45,19 +45,21 @@ class Partition {
         s_(plus(block(2, 2, rest, rest), times(block(2, 0, rest, two), n_))) {}
 
   /// Whether a row of S has outgrown its source row so far that rounding would swamp the result.
-  /// That happens when A is nearly singular, however regular the whole matrix is.
-  bool isUnstable() const {
+  /// That happens when A is nearly singular, however regular the whole matrix is. On packs, lane by
+  /// lane.
+  auto grows() const {
     constexpr double growthLimit = 64;
-    bool unstable = false;
+    decltype(p_.load(0, 0) > p_.load(0, 0)) grown{};
     forEach(rest, [&](int i) {
-      unstable |= inAnyLane(largestInRow(s_, i) > growthLimit * largestInRow(p_, 2 + i));
+      grown = grown | (largestInRow(s_, i) > growthLimit * largestInRow(p_, 2 + i));
     });
-    return unstable;
+    return grown;
   }
 
   /// Whether the leading block is well conditioned in itself: its largest element times the
   /// largest of its inverse at most 32. A block beyond that spoils the partition however regular
-  /// the whole matrix is, and it shows before the complement is inverted. A NaN passes.
+  /// the whole matrix is, and it shows before the complement is inverted. A NaN passes. On packs,
+  /// lane by lane.
   auto hasRegularLead() const {
     constexpr double conditionLimit = 32;
     const Work condition =
@@ -67,21 +69,29 @@ class Partition {
   }
 
   /// Whether an inverse that this partition gave from a well-conditioned leading block is as
-  /// accurate as elimination would make it: the rows of the complement times the columns of the
-  /// leading block, C U + D L, must give the zeros of the identity to within
-  /// 1.5 n epsilon ||P||_1 ||X||_1. That residual is where the rounding of S and of S' shows. The
-  /// limit comes from measurement over random and conditioned matrices: at 2 n epsilon a matrix of
-  /// condition 1e4 in some 1e5 kept an inverse with the whole residual 44 times n epsilon
-  /// ||P||_1 ||X||_1. A NaN passes, so that it reaches the destination.
+  /// accurate as elimination would make it. Where A is well conditioned, the rows of the identity
+  /// that go wrong are those of the complement, so the test takes the residual of those rows: the
+  /// exact C U + D L in the leading columns, and I - S S' in the others, S as computed. Its largest
+  /// column must stay within 20 n epsilon ||P||_1 ||X||_1. Over random matrices and matrices of
+  /// condition up to 1e4, every inverse whose whole residual exceeded 30 n epsilon ||P||_1 ||X||_1
+  /// had more than 29.8 of it in these rows, and at 20 some 0.5% of the accurate ones fail too. A
+  /// NaN passes, so that it reaches the destination.
   auto isAccurate(const Local<Work, Order, Order>& inverse) const {
-    constexpr double residualLimit = 1.5;
+    constexpr double residualLimit = 20;
     Work residual{};
+    const auto widest = [&](Work column) { residual = column > residual ? column : residual; };
     forEach(two, [&](int j) {
-      const Work column = sumFromFirst(rest, [&](int i) {
+      widest(sumFromFirst(rest, [&](int i) {
         return abs(sumFromFirst(fixed<Order>,
                                 [&](int k) { return p_.load(2 + i, k) * inverse.load(k, j); }));
-      });
-      residual = column > residual ? column : residual;
+      }));
+    });
+    forEach(rest, [&](int j) {
+      widest(sumFromFirst(rest, [&](int i) {
+        const Work product =
+            sumFromFirst(rest, [&](int k) { return s_.load(i, k) * inverse.load(2 + k, 2 + j); });
+        return abs(Work{} + (i == j ? 1.0 : 0.0) - product);
+      }));
     });
     const Work bound = residualLimit * Order * epsilon<double> * norm(p_) * norm(inverse);
     return !(residual > bound);
@@ -164,35 +174,34 @@ struct ByBlocks {
                                           Local<double, N, N>& inverse, DestinationRows<N>& rows) {
     const std::optional<ColumnPair> pair = firstRegularPair<Test>(a);
     if (!pair) return false;
-    Partition blocks = partitionBy(a, *pair, rows);
-    const bool searched = blocks.isUnstable() || !blocks.hasRegularLead();
-    if (searched) {
-      blocks = partitionBy(a, mostRegularPair(a), rows);
-      if (!blocks.hasRegularLead()) return invertByElimination(a, inverse, rows);
+    const Partition blocks = partitionBy(a, *pair, rows);
+    if (blocks.grows() || !blocks.hasRegularLead()) {
+      return invertAgain<FirstPartition::failedItsTests>(a, inverse, rows);
     }
     if (!blocks.template invert<Test>(inverse)) return false;
-    return blocks.isAccurate(inverse) || invertAgain(a, inverse, rows, !searched);
+    return blocks.isAccurate(inverse) ||
+           invertAgain<FirstPartition::wasInaccurate>(a, inverse, rows);
   }
 
   /// Matrices side by side cannot choose their own columns, and fail if one would have to. A lane
-  /// whose inverse is inaccurate gets the one that it would get alone, so the others are kept.
+  /// that the partition does not serve gets the inverse that it would get alone, so the others are
+  /// kept.
   template <int N>
   requires(N > 4) static bool invert(const Local<DoublePack, N, N>& a,
                                      Local<DoublePack, N, N>& inverse, DestinationRows<N>&) {
     if (!Test::passes(blockDeterminant(a, {}))) return false;
     const Partition blocks(a);
-    if (blocks.isUnstable() || !inEveryLane(blocks.hasRegularLead()) ||
-        !blocks.template invert<Test>(inverse)) {
-      return false;
-    }
-    const auto accurate = blocks.isAccurate(inverse);
+    const auto served = (!blocks.grows()) & blocks.hasRegularLead();
+    if (!inAnyLane(served) || !blocks.template invert<Test>(inverse)) return false;
+    const auto accurate = served & blocks.isAccurate(inverse);
     bool regular = true;
     forEach(lanes<double>, [&](int lane) {
       if (accurate[lane] || !regular) return;
       const auto one = tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, c)[lane]; });
       Local<double, N, N> alone;
       DestinationRows<N> rows;
-      regular = invertAgain(one, alone, rows, true);
+      regular = served[lane] ? invertAgain<FirstPartition::wasInaccurate>(one, alone, rows)
+                             : invertAgain<FirstPartition::failedItsTests>(one, alone, rows);
       forEach(fixed<N>, fixed<N>, [&](int r, int c) {
         DoublePack both = inverse.load(rows[r], c);
         both[lane] = alone.load(r, c);
@@ -210,19 +219,22 @@ struct ByBlocks {
     return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
   }
 
-  /// After a first partition that passed its tests but gave an inaccurate inverse: the most
-  /// regular pair, unless that was the first, and where its block is ill-conditioned, it fails or
-  /// it is inaccurate too, elimination.
-  template <int N>
+  /// Why the first partition was not kept.
+  enum class FirstPartition { failedItsTests, wasInaccurate };
+
+  /// The partition by the most regular pair, and where its block is ill-conditioned or its inverse
+  /// inaccurate, elimination. After a first partition that failed its tests, it fails where this
+  /// S does; after one that was inaccurate, elimination takes over then too.
+  template <FirstPartition first, int N>
   [[gnu::noinline, gnu::flatten]] static bool invertAgain(const Local<double, N, N>& a,
                                                           Local<double, N, N>& inverse,
-                                                          DestinationRows<N>& rows,
-                                                          bool searchForPair) {
-    if (searchForPair) {
-      const Partition blocks = partitionBy(a, mostRegularPair(a), rows);
-      if (blocks.hasRegularLead() && blocks.template invert<Test>(inverse) &&
-          blocks.isAccurate(inverse)) {
-        return true;
+                                                          DestinationRows<N>& rows) {
+    const Partition blocks = partitionBy(a, mostRegularPair(a), rows);
+    if (blocks.hasRegularLead()) {
+      if (blocks.template invert<Test>(inverse)) {
+        if (blocks.isAccurate(inverse)) return true;
+      } else if constexpr (first == FirstPartition::failedItsTests) {
+        return false;
       }
     }
     return invertByElimination(a, inverse, rows);

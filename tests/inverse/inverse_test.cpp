@@ -299,24 +299,66 @@ TEST(InvertBlocks, EveryInverseOfOrder5Or6IsAccurate) {
   }
 }
 
-TEST(InvertBlocks, ASmallResidualOfTheLeadingColumnsIsNotEnough) {
-  // Condition number 1e4, and a leading block of condition 1.8. The rows below it times the first
-  // two columns of the partition's inverse give 1.96 n epsilon ||A||_1 ||X||_1, yet the residual
-  // ratio of the whole inverse is 44.
-  const Dense a{{0x1.5a1e1008f9a03p-4, -0x1.cfb9c61ed9edap-5, 0x1.db89da375da31p-6,
-                 -0x1.26e0c6269aa77p-5, -0x1.749a9cbf470d3p-4, 0x1.60640ae761f33p-4},
-                {-0x1.cfb9c61ed9edap-5, 0x1.71336abd247f6p-4, 0x1.9798ff8ea8adep-5,
-                 -0x1.3be302b6145bcp-8, -0x1.6bcfd3fe8cd05p-9, 0x1.f5d2e4c4ee441p-7},
-                {0x1.db89da375da31p-6, 0x1.9798ff8ea8adep-5, 0x1.c425f61ea61ap-3,
-                 -0x1.ce8af7e08b7fcp-4, -0x1.22c5dbb5ce2bbp-2, 0x1.f4f4834acabedp-3},
-                {-0x1.26e0c6269aa77p-5, -0x1.3be302b6145bcp-8, -0x1.ce8af7e08b7fcp-4,
-                 0x1.07a00edd14cf3p-4, 0x1.4b05c2c4187dp-3, -0x1.1d9ad6c837364p-3},
-                {-0x1.749a9cbf470d2p-4, -0x1.6bcfd3fe8cd09p-9, -0x1.22c5dbb5ce2bbp-2,
-                 0x1.4b05c2c4187dp-3, 0x1.a83cd8f9a5cb9p-2, -0x1.644a33b7822fap-2},
-                {0x1.60640ae761f33p-4, 0x1.f5d2e4c4ee441p-7, 0x1.f4f4834acabedp-3,
-                 -0x1.1d9ad6c837364p-3, -0x1.644a33b7822fap-2, 0x1.41cacd1797921p-2}};
-  for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
-    EXPECT_LE(residualRatio(a, Path{name, layouts::packed}.inverseOf(a)), 30) << name;
+/// Matrices on which a partition with a well-conditioned leading block gives an inverse whose
+/// residual ratio exceeds 30, so that each must go elsewhere.
+TEST(InvertBlocks, EveryPartitionThatLosesAccuracyIsCaught) {
+  const Dense cases[] = {
+      // Condition 1e4, and a leading block of condition 1.8. The rows below it times the first two
+      // columns of the partition's inverse give 1.96 n epsilon ||A||_1 ||X||_1, yet the ratio of
+      // the whole inverse is 44: the rest lies in I - S S'.
+      {{0x1.5a1e1008f9a03p-4, -0x1.cfb9c61ed9edap-5, 0x1.db89da375da31p-6, -0x1.26e0c6269aa77p-5,
+        -0x1.749a9cbf470d3p-4, 0x1.60640ae761f33p-4},
+       {-0x1.cfb9c61ed9edap-5, 0x1.71336abd247f6p-4, 0x1.9798ff8ea8adep-5, -0x1.3be302b6145bcp-8,
+        -0x1.6bcfd3fe8cd05p-9, 0x1.f5d2e4c4ee441p-7},
+       {0x1.db89da375da31p-6, 0x1.9798ff8ea8adep-5, 0x1.c425f61ea61ap-3, -0x1.ce8af7e08b7fcp-4,
+        -0x1.22c5dbb5ce2bbp-2, 0x1.f4f4834acabedp-3},
+       {-0x1.26e0c6269aa77p-5, -0x1.3be302b6145bcp-8, -0x1.ce8af7e08b7fcp-4, 0x1.07a00edd14cf3p-4,
+        0x1.4b05c2c4187dp-3, -0x1.1d9ad6c837364p-3},
+       {-0x1.749a9cbf470d2p-4, -0x1.6bcfd3fe8cd09p-9, -0x1.22c5dbb5ce2bbp-2, 0x1.4b05c2c4187dp-3,
+        0x1.a83cd8f9a5cb9p-2, -0x1.644a33b7822fap-2},
+       {0x1.60640ae761f33p-4, 0x1.f5d2e4c4ee441p-7, 0x1.f4f4834acabedp-3, -0x1.1d9ad6c837364p-3,
+        -0x1.644a33b7822fap-2, 0x1.41cacd1797921p-2}},
+      // Condition 1e4: the leading columns' residual is below 1.5 n epsilon ||A||_1 ||X||_1, and
+      // the ratio of the whole inverse is 40.
+      {{-0x1.dca3bfa49e2afp-2, -0x1.a91c96d6a12ccp-3, 0x1.efb40dec984bbp-2, 0x1.70b114b0ab918p-4,
+        0x1.b41a23b14cfd5p-9, -0x1.7c8aec9e2d857p-6},
+       {-0x1.a91c96d6a12ccp-3, -0x1.d0955ba4d84d6p-2, -0x1.0695c9696f705p-3, 0x1.cfbc36311e724p-2,
+        0x1.089ffb4c9ea65p-3, 0x1.68c1457fe3e3fp-4},
+       {0x1.efb40dec984bap-2, -0x1.0695c9696f704p-3, -0x1.3861fe9509064p-3, -0x1.b756110fc79f9p-4,
+        -0x1.566e46212652cp-4, 0x1.3f61d70ff16d4p-2},
+       {0x1.70b114b0ab917p-4, 0x1.cfbc36311e724p-2, -0x1.b756110fc79fap-4, -0x1.f5f4979353333p-3,
+        -0x1.a0209a968c9eep-6, -0x1.c5111e9a80cbap-3},
+       {0x1.b41a23b14cfc5p-9, 0x1.089ffb4c9ea65p-3, -0x1.566e46212652cp-4, -0x1.a0209a968c9eep-6,
+        0x1.e1e0e16d7cc2cp-7, -0x1.84bead4a02ef9p-4},
+       {-0x1.7c8aec9e2d857p-6, 0x1.68c1457fe3e3dp-4, 0x1.3f61d70ff16d4p-2, -0x1.c5111e9a80cbap-3,
+        -0x1.84bead4a02ef9p-4, -0x1.fcf77e65ee55fp-5}},
+      // Uniform elements, and a partition whose ratio is just above the bound, 31.0 and 31.1.
+      {{0x1.694c09e341684p-1, 0x1.a0552f171153ap-1, 0x1.a34e8209fd4a6p-1, 0x1.4226dc7fa3ffcp-2,
+        -0x1.8a57d5590e8fcp-2},
+       {-0x1.7a311e13a5fa6p-1, -0x1.9f52176bf0d89p-1, -0x1.aee1eb5d1408p-8, 0x1.b6a4929ef53bap-1,
+        0x1.c7b2e1f199ae2p-1},
+       {0x1.1faa6e2e1dd74p-2, -0x1.fe21b60ac2926p-1, 0x1.5365b8f9c49d8p-1, 0x1.842b275a6f76cp-2,
+        0x1.400586212de8cp-2},
+       {0x1.de166a24e544p-6, 0x1.44997190afee2p-1, 0x1.e53f9f75b532p-4, 0x1.8a2123998f0ecp-1,
+        -0x1.709c465dcf5a8p-3},
+       {-0x1.c98371cb2f2dp-5, 0x1.9bf40d6694d98p-2, 0x1.c5d034c5a87d2p-1, 0x1.839f11e567b88p-3,
+        -0x1.f48a7a02e850ep-2}},
+      {{-0x1.fd44e10fa10b2p-1, -0x1.b44c0dba4b1ap-4, -0x1.7549b0b9efb7p-3, -0x1.8c3372ba8ecebp-1,
+        -0x1.23b178c615a92p-2, 0x1.125373f0865a4p-1},
+       {0x1.37ff2d60ce55p-2, -0x1.778210d0d816p-6, -0x1.f25cac702f147p-1, 0x1.2c9ce9647368ap-1,
+        -0x1.8e5c21d1bac06p-1, 0x1.dd8b3aac88daep-1},
+       {-0x1.80f4c3078566p-4, 0x1.4084363e52b44p-1, 0x1.84ac9e9ae24ep-1, 0x1.76d5d0e72a5d8p-3,
+        -0x1.4d119c07ce371p-1, 0x1.9844b40ec2754p-2},
+       {0x1.6603c894d3bf4p-1, 0x1.7b1c594c1451cp-1, 0x1.c16bde317b17ap-1, -0x1.3d4a7e3c1d7aap-1,
+        -0x1.9f0011bf3b9ep-5, 0x1.008ebc94bd7eap-1},
+       {-0x1.aac6227190572p-1, -0x1.c9907e9a49474p-1, 0x1.ac8e22f0104fp-2, -0x1.46ce41ece1b3p-4,
+        -0x1.28a2ed350c7e4p-1, -0x1.52845dc27b5a8p-1},
+       {-0x1.3aa05e952676cp-1, -0x1.7493c377596e4p-3, 0x1.539570f7c8b84p-1, 0x1.2c1adb2258228p-2,
+        0x1.1f15b952758fp-3, -0x1.bae1112faf4dp-4}}};
+  for (const Dense& a : cases) {
+    for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+      EXPECT_LE(residualRatio(a, Path{name, layouts::packed}.inverseOf(a)), 30) << name << a;
+    }
   }
 }
 
@@ -384,11 +426,11 @@ TEST_P(Invert, SomeSearchesRoundTheirMaximumButNeverToInfinity) {
 TEST_P(Invert, GivesTheBitsOfItsMethod) {
   const std::pair<Controls, std::array<uint32_t, 3>> cases[] = {
       // 32f, 64f by minors, 64f by blocks
-      {{}, {0x699C355D, 0xBFC493BF, 0xE5A047BE}},
-      {{.x87Precision = 24}, {0x21BE6936, 0xAB15B7C3, 0xBAB82EF6}},
-      {{.x87Precision = 64}, {0x699C355D, 0xD13E1AA4, 0x06297495}},
+      {{}, {0x699C355D, 0xBFC493BF, 0x2B3D5F88}},
+      {{.x87Precision = 24}, {0x21BE6936, 0xAB15B7C3, 0xA3B82498}},
+      {{.x87Precision = 64}, {0x699C355D, 0xD13E1AA4, 0xD730A6E7}},
       {{.x87Rounding = Rounding::up, .sseRounding = Rounding::down},
-       {0xD1F61FD1, 0x20977A60, 0xAEC2CDBB}}};
+       {0xD1F61FD1, 0x20977A60, 0xEB434AB0}}};
   for (const auto& [controls, expected] : cases) {
     EXPECT_EQ(fingerprintOf(path.name, path.layout, controls),
               expected[path.isDouble() + path.byBlocks()]);
