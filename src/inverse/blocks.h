@@ -72,12 +72,12 @@ class Partition {
   /// accurate as elimination would make it. Where A is well conditioned, the rows of the identity
   /// that go wrong are those of the complement, so the test takes the residual of those rows: the
   /// exact C U + D L in the leading columns, and I - S S' in the others, S as computed. Its largest
-  /// column must stay within 20 n epsilon ||P||_1 ||X||_1. Over random matrices and matrices of
-  /// condition up to 1e4, every inverse whose whole residual exceeded 30 n epsilon ||P||_1 ||X||_1
-  /// had more than 29.8 of it in these rows, and at 20 some 0.5% of the accurate ones fail too. A
-  /// NaN passes, so that it reaches the destination.
+  /// column must stay within 20 n u ||P||_1 ||X||_1, u the unit roundoff. Over random matrices and
+  /// matrices of condition up to 1e4, every inverse whose whole residual exceeded 30 n u ||P||_1
+  /// ||X||_1 had more than 29 of it in these rows, and at 20 about 0.7% of the accurate ones fail
+  /// too. A NaN passes, so that it reaches the destination.
   auto isAccurate(const Local<Work, Order, Order>& inverse) const {
-    constexpr double residualLimit = 20;
+    constexpr double residualLimit = 20, unitRoundoff = epsilon<double> / 2;
     Work residual{};
     const auto widest = [&](Work column) { residual = column > residual ? column : residual; };
     forEach(two, [&](int j) {
@@ -93,7 +93,7 @@ class Partition {
         return abs(Work{} + (i == j ? 1.0 : 0.0) - product);
       }));
     });
-    const Work bound = residualLimit * Order * epsilon<double> * norm(p_) * norm(inverse);
+    const Work bound = residualLimit * Order * unitRoundoff * norm(p_) * norm(inverse);
     return !(residual > bound);
   }
 

@@ -240,7 +240,7 @@ double residualRatio(const Dense& a, const Dense& x) {
     normA = std::max(normA, columnA);
     normX = std::max(normX, columnX);
   }
-  return static_cast<double>(residual / (n * normA * normX * 0x1p-52L));
+  return static_cast<double>(residual / (n * normA * normX * 0x1p-53L));
 }
 
 /// Q D Q^T, with Q orthogonal and D falling evenly in logarithm from 1 to 1 / condition.
@@ -304,8 +304,8 @@ TEST(InvertBlocks, EveryInverseOfOrder5Or6IsAccurate) {
 TEST(InvertBlocks, EveryPartitionThatLosesAccuracyIsCaught) {
   const Dense cases[] = {
       // Condition 1e4, and a leading block of condition 1.8. The rows below it times the first two
-      // columns of the partition's inverse give 1.96 n epsilon ||A||_1 ||X||_1, yet the ratio of
-      // the whole inverse is 44: the rest lies in I - S S'.
+      // columns of the partition's inverse give 3.9 n u ||A||_1 ||X||_1, yet the ratio of the
+      // whole inverse is 88: the rest lies in I - S S'.
       {{0x1.5a1e1008f9a03p-4, -0x1.cfb9c61ed9edap-5, 0x1.db89da375da31p-6, -0x1.26e0c6269aa77p-5,
         -0x1.749a9cbf470d3p-4, 0x1.60640ae761f33p-4},
        {-0x1.cfb9c61ed9edap-5, 0x1.71336abd247f6p-4, 0x1.9798ff8ea8adep-5, -0x1.3be302b6145bcp-8,
@@ -318,8 +318,8 @@ TEST(InvertBlocks, EveryPartitionThatLosesAccuracyIsCaught) {
         0x1.a83cd8f9a5cb9p-2, -0x1.644a33b7822fap-2},
        {0x1.60640ae761f33p-4, 0x1.f5d2e4c4ee441p-7, 0x1.f4f4834acabedp-3, -0x1.1d9ad6c837364p-3,
         -0x1.644a33b7822fap-2, 0x1.41cacd1797921p-2}},
-      // Condition 1e4: the leading columns' residual is below 1.5 n epsilon ||A||_1 ||X||_1, and
-      // the ratio of the whole inverse is 40.
+      // Condition 1e4: the leading columns' residual is below 3 n u ||A||_1 ||X||_1, and the
+      // ratio of the whole inverse is 80.
       {{-0x1.dca3bfa49e2afp-2, -0x1.a91c96d6a12ccp-3, 0x1.efb40dec984bbp-2, 0x1.70b114b0ab918p-4,
         0x1.b41a23b14cfd5p-9, -0x1.7c8aec9e2d857p-6},
        {-0x1.a91c96d6a12ccp-3, -0x1.d0955ba4d84d6p-2, -0x1.0695c9696f705p-3, 0x1.cfbc36311e724p-2,
@@ -332,29 +332,29 @@ TEST(InvertBlocks, EveryPartitionThatLosesAccuracyIsCaught) {
         0x1.e1e0e16d7cc2cp-7, -0x1.84bead4a02ef9p-4},
        {-0x1.7c8aec9e2d857p-6, 0x1.68c1457fe3e3dp-4, 0x1.3f61d70ff16d4p-2, -0x1.c5111e9a80cbap-3,
         -0x1.84bead4a02ef9p-4, -0x1.fcf77e65ee55fp-5}},
-      // Uniform elements, and a partition whose ratio is just above the bound, 31.0 and 31.1.
-      {{0x1.694c09e341684p-1, 0x1.a0552f171153ap-1, 0x1.a34e8209fd4a6p-1, 0x1.4226dc7fa3ffcp-2,
-        -0x1.8a57d5590e8fcp-2},
-       {-0x1.7a311e13a5fa6p-1, -0x1.9f52176bf0d89p-1, -0x1.aee1eb5d1408p-8, 0x1.b6a4929ef53bap-1,
-        0x1.c7b2e1f199ae2p-1},
-       {0x1.1faa6e2e1dd74p-2, -0x1.fe21b60ac2926p-1, 0x1.5365b8f9c49d8p-1, 0x1.842b275a6f76cp-2,
-        0x1.400586212de8cp-2},
-       {0x1.de166a24e544p-6, 0x1.44997190afee2p-1, 0x1.e53f9f75b532p-4, 0x1.8a2123998f0ecp-1,
-        -0x1.709c465dcf5a8p-3},
-       {-0x1.c98371cb2f2dp-5, 0x1.9bf40d6694d98p-2, 0x1.c5d034c5a87d2p-1, 0x1.839f11e567b88p-3,
-        -0x1.f48a7a02e850ep-2}},
-      {{-0x1.fd44e10fa10b2p-1, -0x1.b44c0dba4b1ap-4, -0x1.7549b0b9efb7p-3, -0x1.8c3372ba8ecebp-1,
-        -0x1.23b178c615a92p-2, 0x1.125373f0865a4p-1},
-       {0x1.37ff2d60ce55p-2, -0x1.778210d0d816p-6, -0x1.f25cac702f147p-1, 0x1.2c9ce9647368ap-1,
-        -0x1.8e5c21d1bac06p-1, 0x1.dd8b3aac88daep-1},
-       {-0x1.80f4c3078566p-4, 0x1.4084363e52b44p-1, 0x1.84ac9e9ae24ep-1, 0x1.76d5d0e72a5d8p-3,
-        -0x1.4d119c07ce371p-1, 0x1.9844b40ec2754p-2},
-       {0x1.6603c894d3bf4p-1, 0x1.7b1c594c1451cp-1, 0x1.c16bde317b17ap-1, -0x1.3d4a7e3c1d7aap-1,
-        -0x1.9f0011bf3b9ep-5, 0x1.008ebc94bd7eap-1},
-       {-0x1.aac6227190572p-1, -0x1.c9907e9a49474p-1, 0x1.ac8e22f0104fp-2, -0x1.46ce41ece1b3p-4,
-        -0x1.28a2ed350c7e4p-1, -0x1.52845dc27b5a8p-1},
-       {-0x1.3aa05e952676cp-1, -0x1.7493c377596e4p-3, 0x1.539570f7c8b84p-1, 0x1.2c1adb2258228p-2,
-        0x1.1f15b952758fp-3, -0x1.bae1112faf4dp-4}}};
+      // Uniform elements, and a partition whose ratio is just above the bound, 31.2 and 30.3.
+      {{-0x1.752dd846150fep-1, 0x1.26baf7cb61e6cp-1, 0x1.d7496003234b6p-1, -0x1.65d4bfc238cp-2,
+        0x1.0b7cbd18f5ba2p-1},
+       {0x1.fab76016758a8p-2, -0x1.ccdeaf2f30218p-2, 0x1.cd7bcbc343f44p-2, -0x1.512e989079e74p-1,
+        0x1.4c52dd3563158p-1},
+       {-0x1.76306b42ea308p-3, -0x1.f741d0a0e4b26p-1, -0x1.91b81f67d0b74p-3, 0x1.6430670c23938p-2,
+        0x1.ba76cbd2e92acp-2},
+       {0x1.671b634742108p-1, 0x1.34e93b03957e8p-3, 0x1.50735709ba612p-1, -0x1.f21f683ec21cp-4,
+        0x1.2c5850f91c648p-2},
+       {-0x1.a90ea163035a6p-1, 0x1.b36bdef63aeb4p-2, -0x1.7530aeade01cap-1, 0x1.77f9c401c3fbp-2,
+        -0x1.91b2f117acb8cp-3}},
+      {{0x1.6d138f7e802c4p-2, -0x1.b7cd17d637d4p-7, -0x1.87508c9405bacp-2, 0x1.6adcb2ad5b75cp-1,
+        -0x1.d428442313918p-3, 0x1.d84e0a94a48bap-1},
+       {0x1.cf644de3258fap-1, 0x1.69b49858035fp-4, -0x1.db5ccd22c57fp-2, -0x1.1c75332404de2p-1,
+        0x1.0d16e81f30c14p-1, -0x1.47cbf7fff1c7p-1},
+       {0x1.3dce85a3553p-5, -0x1.d460c74db9bd8p-4, 0x1.5e128d9cbf09cp-1, -0x1.4cd4efd9b43e8p-1,
+        -0x1.f0c2d60194a08p-1, -0x1.f00caa0539f12p-2},
+       {-0x1.9ca3c2ed9b6fp-4, -0x1.76e10808c9654p-2, 0x1.8773f4a6790d6p-1, 0x1.e72aed61304a4p-1,
+        -0x1.14f90653941d8p-3, 0x1.5d30c00d882b6p-1},
+       {0x1.f71aff5657ccap-1, -0x1.37a0ec930ea16p-1, 0x1.ff2a1612180f8p-1, -0x1.07884c93bb4fap-2,
+        -0x1.aa737c016fc9cp-2, 0x1.d90751a40e8b8p-1},
+       {-0x1.424c8b34d8a5cp-3, -0x1.e8e48a52063d4p-3, 0x1.7a2bcac2a49f8p-1, -0x1.9f4fd4c31979ep-2,
+        0x1.07974f1bb11p-4, 0x1.278fc83d232ap-1}}};
   for (const Dense& a : cases) {
     for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
       EXPECT_LE(residualRatio(a, Path{name, layouts::packed}.inverseOf(a)), 30) << name << a;
@@ -430,7 +430,7 @@ TEST_P(Invert, GivesTheBitsOfItsMethod) {
       {{.x87Precision = 24}, {0x21BE6936, 0xAB15B7C3, 0xA3B82498}},
       {{.x87Precision = 64}, {0x699C355D, 0xD13E1AA4, 0xD730A6E7}},
       {{.x87Rounding = Rounding::up, .sseRounding = Rounding::down},
-       {0xD1F61FD1, 0x20977A60, 0xEB434AB0}}};
+       {0xD1F61FD1, 0x20977A60, 0x7C993B54}}};
   for (const auto& [controls, expected] : cases) {
     EXPECT_EQ(fingerprintOf(path.name, path.layout, controls),
               expected[path.isDouble() + path.byBlocks()]);
