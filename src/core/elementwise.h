@@ -43,11 +43,12 @@ concept MayBeGapless =
       v.place.rowStride;
     });
 
-/// Whether the operand in memory has no gap between its rows, nor between its objects.
+/// Whether the operand in memory has no gap between its rows, nor between its objects. The row
+/// stride of an object of one row is never used, whatever it says.
 bool isGapless(const Operand auto& v) {
   if constexpr (Placed<std::remove_cvref_t<decltype(v)>>) {
     const ptrdiff_t row = ptrdiff_t{v.cols} * int{sizeof(ElementOf<decltype(v)>)};
-    return v.place.rowStride == row && v.place.objStride == row * v.rows;
+    return (v.rows == 1 || v.place.rowStride == row) && v.place.objStride == row * v.rows;
   }
   return true;
 }

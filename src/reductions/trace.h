@@ -16,4 +16,56 @@ struct TraceOf {
   }
 };
 
+/// The sum that `Sum` takes at the order of N: an `AtOrder` chooses, any other sum is itself.
+template <class Sum, class N>
+struct SumAtOrder {
+  using Type = Sum;
+};
+template <int Order, class AtN, class Other, class N>
+struct SumAtOrder<AtOrder<Order, AtN, Other>, N> {
+  using Type = typename AtOrder<Order, AtN, Other>::template At<N>;
+};
+
+/// The walk of traces summed by `Sum`. A sum in `double` of `float` elements to a contiguous
+/// destination takes two objects at a time, one to each lane of a pack, which widens two elements
+/// at once: each lane adds what its object alone would, in the same order, and the two results are
+/// stored together.
+template <class Sum>
+struct EachTrace {
+  template <Placed M, Placed Dst>
+  VokResult operator()(Size auto count, M m, Dst dst) const {
+    if constexpr (std::same_as<typename Sum::Work, double> && std::same_as<ElementOf<M>, float> &&
+                  Dst::hasContiguousRows) {
+      const auto results = dst.with(dst.place, fixed<1>, count);
+      forEachPack<double>(count, [&]<int Width>(int k, Fixed<Width> width) {
+        if constexpr (Width == 2) {
+          // Widened together, in one conversion: each element alone would take one of its own.
+          const Computed diagonals{[&](int i) {
+            const FloatPack pair = gather<float>(width, [&](int j) { return m[k + j].load(i, i); });
+            return DoublePack(_mm_cvtps_pd(pair));
+          }};
+          storePack(results, 0, k, width, Sum::of(m.rows, diagonals));
+        } else {
+          TraceOf<Sum>{}(m[k], dst[k]);
+        }
+      });
+      return vokOk;
+    } else {
+      return PerObject<TraceOf<Sum>>{}(count, m, dst);
+    }
+  }
+};
+
+/// The walk of traces at one of the orders 3 to 6, summed as `Sum` says at that order, or by the
+/// sum on the x87 unit that it stands in for where the thread's controls would not give it the
+/// same bits.
+template <class Sum>
+struct Traces {
+  template <Placed M>
+  VokResult operator()(Size auto count, M m, Placed auto dst) const {
+    using AtN = typename SumAtOrder<Sum, std::remove_const_t<decltype(m.rows)>>::Type;
+    return WithSumForControls<EachTrace, AtN>{}(count, m, dst);
+  }
+};
+
 }  // namespace vokm::reductions

@@ -9,17 +9,20 @@
 namespace vokm::reductions {
 
 template <class Small, class Other>
-using Trace = ByOrder<PerObject<TraceOf<Small>>, PerObject<TraceOf<Other>>>;
+using Trace = ByOrder<Traces<Small>, PerObject<TraceOf<Other>>>;
 
 using RotatedOnlyAt6 = AtOrder<6, Rotated<X87>, Ascending<X87>>;
+/// `RotatedOnlyAt6` with its bits: below 6 the sum in `double` of `float` elements stands in for
+/// the x87 one.
+using WidenedBelow6 = AtOrder<6, Rotated<X87>, AscendingInDouble>;
 
 // clang-format off
 //                                   orders 3 to 6      other orders
 using TraceFast_32f          = Trace<Rotated<X87>,      FromZero<float>>;
 using TraceGeneral_32f       = Trace<Rotated<X87>,      FromZero<float>>;
 using TraceP_32f             = Trace<Ascending<X87>,    FromZero<float>>;
-using TraceArrayFast_32f     = Trace<RotatedOnlyAt6,    FromZero<float>>;
-using TraceArrayGeneral_32f  = Trace<RotatedOnlyAt6,    FromZero<float>>;
+using TraceArrayFast_32f     = Trace<WidenedBelow6,     FromZero<float>>;
+using TraceArrayGeneral_32f  = Trace<WidenedBelow6,     FromZero<float>>;
 using TraceArrayP_32f        = Trace<Ascending<X87>,    FromZero<float>>;
 using TraceArrayLFast_32f    = Trace<Rotated<X87>,      FromZero<float>>;
 using TraceArrayLGeneral_32f = Trace<Rotated<X87>,      FromZero<float>>;

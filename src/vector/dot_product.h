@@ -23,8 +23,6 @@ struct DotProductOf {
   }
 };
 
-struct AscendingWidened;
-
 /// Two dot products at once, one to each lane: within each object the products are formed two at a
 /// time, as `AscendingWidened` forms them, and are then regrouped term by term, so that each lane
 /// adds exactly what its object alone would, in the same order.
@@ -45,18 +43,25 @@ DoublePack ascendingWidenedPair(Fixed<N> n, const Placed auto& a, const Placed a
   return sumFromFirst(n, [&](int j) { return terms.load(0, j); });
 }
 
-/// The walk of dot products. `AscendingWidened` on contiguous vectors of 3 to 6 elements takes two
-/// objects at a time, and stores their results together.
+/// A sum that can also form the dot products of objects k and k + 1 at once, one to each lane,
+/// with the bits that each would have alone.
+template <class Sum, class A, class B>
+concept SumsPairs = Unrolled<A> && requires(const A& a, const B& b) {
+  { Sum::pair(a.cols, a, b, 0) } -> std::same_as<DoublePack>;
+};
+
+/// The walk of dot products. A sum that `SumsPairs`, on contiguous vectors of 3 to 6 elements,
+/// takes two objects at a time, and stores their results together.
 template <class Sum>
 struct EachDotProduct {
   template <Placed A, Placed B, Placed Dst>
   VokResult operator()(Size auto count, A a, B b, Dst dst) const {
-    if constexpr (std::same_as<Sum, AscendingWidened> && Unrolled<A> && A::hasContiguousRows &&
-                  B::hasContiguousRows && Dst::hasContiguousRows) {
+    if constexpr (SumsPairs<Sum, A, B> && A::hasContiguousRows && B::hasContiguousRows &&
+                  Dst::hasContiguousRows) {
       const auto results = dst.with(dst.place, fixed<1>, count);
       forEachPack<double>(count, [&]<int Width>(int k, Fixed<Width> width) {
         if constexpr (Width == 2) {
-          storePack(results, 0, k, width, ascendingWidenedPair(a.cols, a, b, k));
+          storePack(results, 0, k, width, Sum::pair(a.cols, a, b, k));
         } else {
           DotProductOf<Sum>{}(a[k], b[k], dst[k]);
         }
@@ -104,6 +109,10 @@ struct AscendingWidened : AscendingInDouble {
         n, [&](int j, auto width) { storePack(products, 0, j, width, terms(j, width)); });
     return Ascending<double>::of(n, products);
   }
+  template <int N>
+  static DoublePack pair(Fixed<N> n, const Placed auto& a, const Placed auto& b, int k) {
+    return ascendingWidenedPair(n, a, b, k);
+  }
 };
 
 /// `Rotated` with one more term, +0.0. That shows only in the sign of a zero sum, wherever it
@@ -117,13 +126,38 @@ struct RotatedFromZero {
 
 /// In SSE2, (t0 + (t2 + t4)) + (t1 + (t3 + t5)). A last term without a partner is added at the end.
 struct PairsFromLast {
+  /// The sums of the even and of the odd terms that have partners.
   template <int N>
-  static double of(Fixed<N>, const Placed auto& a, const Placed auto& b) {
+  static DoublePack halves(const Placed auto& a, const Placed auto& b) {
     const auto terms = packedTermsOf<double>(a, b);
     const auto pairFromLast = [&](int i) { return terms(2 * (N / 2 - 1 - i), fixed<2>); };
-    const DoublePack sums = sumFromFirst(fixed<N / 2>, pairFromLast);
+    return sumFromFirst(fixed<N / 2>, pairFromLast);
+  }
+  template <int N>
+  static double of(Fixed<N>, const Placed auto& a, const Placed auto& b) {
+    const DoublePack sums = halves<N>(a, b);
     const double sum = sums[0] + sums[1];
-    return N % 2 == 0 ? sum : sum + terms(N - 1, fixed<1>);
+    return N % 2 == 0 ? sum : sum + packedTermsOf<double>(a, b)(N - 1, fixed<1>);
+  }
+  /// Objects k and k + 1: their halves are regrouped lane by lane, and so is an unpaired last term.
+  /// In 32-bit code, with its 8 XMM registers, pairs measured slower than one object at a time, so
+  /// they are formed only in 64-bit code.
+  template <int N>
+  requires(sizeof(void*) == 8) static DoublePack
+      pair(Fixed<N>, const Placed auto& a, const Placed auto& b, int k) {
+    const auto a0 = a[k], b0 = b[k], a1 = a[k + 1], b1 = b[k + 1];
+    const DoublePack first = halves<N>(a0, b0), second = halves<N>(a1, b1);
+    const DoublePack sums =
+        DoublePack(_mm_unpacklo_pd(first, second)) + DoublePack(_mm_unpackhi_pd(first, second));
+    if constexpr (N % 2 == 0) {
+      return sums;
+    } else {
+      const auto last = [&](const Placed auto& v, int i) {
+        return double(v[k + i].load(0, N - 1));
+      };
+      return sums + gather<double>(fixed<2>, [&](int i) { return last(a, i); }) *
+                        gather<double>(fixed<2>, [&](int i) { return last(b, i); });
+    }
   }
 };
 

@@ -108,6 +108,41 @@ TEST(Trace, RoundsAndStartsItsSumByKernelAndOrder) {
   }
 }
 
+// Objects side by side are summed in binary64 only where the controls give that the bits of the
+// x87 unit: in every state each result is that of the pointer kernel, which sums on that unit
+// alone.
+TEST(Trace, ObjectsSideBySideGiveTheBitsOfTheX87Unit) {
+  constexpr int count = 2 * 64 + 5;
+  const double diagonal[] = {
+      NAN,     std::numeric_limits<double>::signaling_NaN(), -INFINITY, 0x1p-140, 0x1p127, -0x1p127,
+      0x1p-126};
+  for (const int n : {3, 4}) {
+    std::mt19937 generator(n);
+    Call onX87("vokmTrace_ma_32f_P", Sizes(n).with("count", count), layouts::strided);
+    for (int k = 0; k < count; ++k) {
+      Dense m = withSpecials(k % specialKinds, n, generator);
+      if (k % 3 == 1) m(k % n, k % n) = diagonal[k % std::size(diagonal)];
+      onX87.write("src", k, m);
+    }
+    for (const auto& [name, layout] : kernelsMatching("Trace_ma_32f", Spacing::either)) {
+      Call call(name, Sizes(n).with("count", count), layout);
+      for (int k = 0; k < count; ++k) call.write("src", k, onX87.read("src", k));
+      for (const Controls& controls : everyControlState()) {
+        SCOPED_TRACE(testing::Message()
+                     << name << " order " << n << ", x87 precision " << controls.x87Precision
+                     << " rounding " << int(controls.x87Rounding) << ", SSE rounding "
+                     << int(controls.sseRounding) << " FTZ " << controls.flushToZero << " DAZ "
+                     << controls.denormalsAreZero);
+        ASSERT_EQ(call.run(controls), vokOk);
+        ASSERT_EQ(onX87.run(controls), vokOk);
+        for (int k = 0; k < count; ++k) {
+          ASSERT_EQ(bitsOf(call.read("dst", k)), bitsOf(onX87.read("dst", k))) << "object " << k;
+        }
+      }
+    }
+  }
+}
+
 TEST(FrobNorm, TestsForZeroByKernelAndShape) {
   const auto cases = {std::pair{1, 1}, {3, 3}, {4, 3}, {3, 4}, {5, 5}, {1, 6}, {4, 7}};
   for (const auto& [rows, cols] : cases) {
