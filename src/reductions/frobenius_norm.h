@@ -1,10 +1,13 @@
 // The Frobenius norm: three ways to sum the squares of a matrix, and three ways to test that sum.
 #pragma once
 
+#include <type_traits>
+
 #include "core/gate.h"
 #include "core/objects.h"
 #include "core/runs.h"
 #include "core/summation.h"
+#include "core/words.h"
 
 namespace vokm::reductions {
 
@@ -73,47 +76,129 @@ struct FrobeniusNormOf {
   }
 };
 
+/// The sums of squares of objects first, first + 1, ... of an array, side by side in `Packs` packs
+/// of Lane, in the order of `OneByOne`: each object is read as `runs` runs of `length` adjacent
+/// elements, each in ascending order (`inRunsOfObjects`). Where rows are contiguous, a block of up
+/// to `lanes<Lane>` elements of each object of a pack is read as one word and the words are
+/// transposed in registers, so that every element arrives unchanged; otherwise each element is
+/// read alone.
+template <Real Lane, int Packs, Placed V>
+PacksOf<Lane, Packs> sumsOfSquaresAbreast(const V& src, int first, Size auto runs,
+                                          Size auto length) {
+  constexpr int width = lanes<Lane>;
+  PacksOf<Lane, Packs> sum{};
+  forEach(runs, [&](int r) {
+    forEachPack<Lane>(length, [&]<int Width>(int e, Fixed<Width>) {
+      forEach(fixed<Packs>, [&](int p) {
+        const auto object = [&](int i) { return src[first + p * width + i]; };
+        const auto add = [&](Pack<Lane> x) { packOf(sum, p) = packOf(sum, p) + x * x; };
+        if constexpr (V::hasContiguousRows) {
+          const auto at = [&](int i) { return object(i).address(r, e); };
+          const auto words = loadTransposed<sizeof(Lane), width, Width, Pack<Lane>>(at);
+          forEach(fixed<Width>, [&](int j) { add(words[j]); });
+        } else {
+          forEach(fixed<Width>, [&](int j) {
+            add(gather<Lane>(lanes<Lane>, [&](int i) { return object(i).load(r, e + j); }));
+          });
+        }
+      });
+    });
+  });
+  return sum;
+}
+
+/// Whether each row of a view fills whole packs of its element type.
+template <Placed V>
+inline constexpr bool fillsPacks = [] {
+  if constexpr (FixedSize<decltype(V::cols)>) {
+    return decltype(V::cols)::value % lanes<ElementOf<V>> == 0;
+  }
+  return false;
+}();
+
+/// Where rows fill whole packs, the 64-bit build measured the `float` norms faster through the row
+/// blocks of `Abreast`, and the 32-bit build, with half as many XMM registers, through
+/// `sumsOfSquaresAbreast`.
+inline constexpr bool rowBlocksForWholePacks = sizeof(void*) == 8;
+
+/// Runs walk(runs, length) with the runs in which `sumsOfSquaresAbreast` reads each object of src:
+/// one long run where its rows are contiguous and follow one another, otherwise a run to each row.
+/// The long run is looped over: unrolled, it measured slower in the 32-bit build.
+VokResult inRunsOfObjects(const Placed auto& src, auto walk) {
+  using V = std::remove_cvref_t<decltype(src)>;
+  if constexpr (V::hasContiguousRows) {
+    const int rows = src.rows, cols = src.cols;
+    if (rows == 1 || src.place.rowStride == cols * int{sizeof(ElementOf<V>)}) {
+      return walk(fixed<1>, rows * cols);
+    }
+  }
+  return walk(src.rows, src.cols);
+}
+
 /// The untested norms of an array of `float` matrices, `OneByOne`. Each addition waits for the one
 /// before it, so `Packs` packs of four matrices go side by side, and then single packs.
 template <int Packs>
 struct FloatsAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
-    const auto packs = [&](int k, auto width) {
-      constexpr int n = decltype(width)::value;
-      const auto sums =
-          OneByOne<PacksOf<float, n>>::sumOfSquares(abreastInRowBlocks<float, n>(src, k));
-      abreast<float, n>(dst, k).store(0, 0, sqrt(sums));
-      return width * lanes<float>;
-    };
-    const auto tryAbreast = [&](int k) {
-      if (count - k >= Packs * lanes<float>) return packs(k, fixed<Packs>);
-      return count - k >= lanes<float> ? packs(k, fixed<1>) : 0;
-    };
     const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
-    return forEachAbreastBy(count, tryAbreast, [&](int k) { return norm(src[k], dst[k]); });
+    const auto one = [&](int k) { return norm(src[k], dst[k]); };
+    return inRunsOfObjects(src, [&](auto runs, auto length) {
+      const auto packs = [&](int k, auto width) {
+        constexpr int n = decltype(width)::value;
+        const auto sums = [&] {
+          if constexpr (fillsPacks<decltype(src)> && rowBlocksForWholePacks) {
+            return OneByOne<PacksOf<float, n>>::sumOfSquares(abreastInRowBlocks<float, n>(src, k));
+          } else {
+            return sumsOfSquaresAbreast<float, n>(src, k, runs, length);
+          }
+        }();
+        abreast<float, n>(dst, k).store(0, 0, sqrt(sums));
+        return width * lanes<float>;
+      };
+      const auto tryAbreast = [&](int k) {
+        if (count - k >= Packs * lanes<float>) return packs(k, fixed<Packs>);
+        return count - k >= lanes<float> ? packs(k, fixed<1>) : 0;
+      };
+      return forEachAbreastBy(count, tryAbreast, one);
+    });
   }
 };
 
+/// How many packs go side by side for matrices of the shape of V: `many` for 25 elements or more
+/// in an unrolled shape, or for widths of 5 or more, and `few` otherwise. A matrix's additions wait
+/// for one another, and more packs in flight pay only where it has many.
+template <Placed V>
+constexpr int packsFor(int few, int many) {
+  if constexpr (FixedSize<decltype(V::rows)>) {
+    return decltype(V::rows)::value * decltype(V::cols)::value >= 25 ? many : few;
+  } else {
+    return decltype(V::cols)::value >= 5 ? many : few;
+  }
+}
+
 /// The untested norms of an array of `double` matrices, `OneByOne<X87>`. Where the gate is open,
-/// `Packs` packs of two matrices go side by side in `double`, with the bits of the x87 unit, in
-/// checks of `Steps` such steps, or of `ApartSteps` where the norms lie apart from the matrices.
-template <int Packs, int Steps, int ApartSteps>
+/// packs of two matrices go side by side in `double`, with the bits of the x87 unit, `packsFor`
+/// `Few` or `Many`, in checks of `Checked` matrices, or of `ApartChecked` where the norms lie apart
+/// from the matrices.
+template <int Few, int Many, int Checked, int ApartChecked>
 struct DoublesAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
-    const auto packed = [&](int k) {
-      return sqrt(OneByOne<PacksOf<double, Packs>>::sumOfSquares(
-          abreastInRowBlocks<double, Packs>(src, k)));
-    };
+    constexpr int Packs = packsFor<decltype(src)>(Few, Many);
+    const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
+    const auto one = [&](int k) { return norm(src[k], dst[k]); };
     const auto store = [&](int k, const auto& roots) {
       abreast<double, Packs>(dst, k).store(0, 0, roots);
     };
-    const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
-    const auto one = [&](int k) { return norm(src[k], dst[k]); };
     constexpr auto group = fixed<Packs * lanes<double>>;
-    if (liesApart(src, dst, count)) {
-      return forEachGatedApart(group, fixed<ApartSteps>, count, packed, store, one);
-    }
-    return forEachGated(group, fixed<Steps>, count, packed, store, one);
+    return inRunsOfObjects(src, [&](auto runs, auto length) {
+      const auto packed = [&](int k) {
+        return sqrt(sumsOfSquaresAbreast<double, Packs>(src, k, runs, length));
+      };
+      if (liesApart(src, dst, count)) {
+        return forEachGatedApart(group, fixed<ApartChecked / group>, count, packed, store, one);
+      }
+      return forEachGated(group, fixed<Checked / group>, count, packed, store, one);
+    });
   }
 };
 

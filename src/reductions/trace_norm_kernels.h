@@ -41,7 +41,7 @@ using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
 using Untested32f = AtAnySize<FloatsAbreast<2>>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
-using UntestedGated = AtAnySize<DoublesAbreast<2, 8, 64>>;
+using UntestedGated = AtAnySize<DoublesAbreast<2, 4, 32, 256>>;
 
 /// In an array, the unrolled shapes are never tested and the others always.
 template <class Shapes, class Untested, class OtherSquares>
