@@ -163,11 +163,13 @@ struct ByBlocks {
   /// The orders 3 and 4 need no partition.
   template <class Work, int N>
   requires(N <= 4) static bool invert(const Local<Work, N, N>& a, Local<Work, N, N>& inverse,
-                                      DestinationRows<N>&) {
+                                      auto& /*rows*/) {
     return invertByCofactors<Test>(a, inverse);
   }
 
-  /// Exchanging columns of a matrix exchanges the same rows of its inverse.
+  /// Exchanging columns of a matrix exchanges the same rows of its inverse. The tests of the
+  /// prescribed partition alone decide whether the matrix counts as singular; a matrix that it
+  /// does not serve is inverted again by a method that never fails on it.
   template <int N>
   requires(N > 4)
       [[gnu::flatten]] static bool invert(const Local<double, N, N>& a,
@@ -175,43 +177,55 @@ struct ByBlocks {
     const std::optional<ColumnPair> pair = firstRegularPair<Test>(a);
     if (!pair) return false;
     const Partition blocks = partitionBy(a, *pair, rows);
-    if (blocks.grows() || !blocks.hasRegularLead()) {
-      return invertAgain<FirstPartition::failedItsTests>(a, inverse, rows);
-    }
     if (!blocks.template invert<Test>(inverse)) return false;
-    return blocks.isAccurate(inverse) ||
-           invertAgain<FirstPartition::wasInaccurate>(a, inverse, rows);
+    if (!blocks.grows() && blocks.hasRegularLead() && blocks.isAccurate(inverse)) return true;
+    return invertAgain(a, inverse, rows);
   }
 
-  /// Matrices side by side cannot choose their own columns, and fail if one would have to. A lane
-  /// that the partition does not serve gets the inverse that it would get alone, so the others are
-  /// kept.
+  /// Matrices side by side cannot choose their own columns, and decline if one would have to. A
+  /// lane that the partition does not serve gets the inverse and the destination rows that it
+  /// would get alone, so the others are kept.
   template <int N>
   requires(N > 4) static bool invert(const Local<DoublePack, N, N>& a,
-                                     Local<DoublePack, N, N>& inverse, DestinationRows<N>&) {
-    if (!Test::passes(blockDeterminant(a, {}))) return false;
+                                     Local<DoublePack, N, N>& inverse,
+                                     std::array<DestinationRows<N>, lanes<double>>& rows) {
+    const auto laneOf = [&](int lane) {
+      return tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, c)[lane]; });
+    };
+    bool leads = true;
+    forEach(lanes<double>,
+            [&](int lane) { leads = leads && Test::passes(testedDeterminant(laneOf(lane), {})); });
+    if (!leads) return false;
     const Partition blocks(a);
     const auto served = (!blocks.grows()) & blocks.hasRegularLead();
     if (!inAnyLane(served) || !blocks.template invert<Test>(inverse)) return false;
     const auto accurate = served & blocks.isAccurate(inverse);
+    return inEveryLane(accurate) || invertLanesAgain(a, accurate, inverse, rows);
+  }
+
+ private:
+  /// The lanes that a pack's partition did not serve, each inverted again as it would be alone.
+  /// Out of line, so that the pack's own code keeps its registers: inline, order 6 measured 9%
+  /// slower.
+  template <int N>
+  [[gnu::noinline]] static bool invertLanesAgain(
+      const Local<DoublePack, N, N>& a, auto served, Local<DoublePack, N, N>& inverse,
+      std::array<DestinationRows<N>, lanes<double>>& rows) {
     bool regular = true;
     forEach(lanes<double>, [&](int lane) {
-      if (accurate[lane] || !regular) return;
+      if (served[lane] || !regular) return;
       const auto one = tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, c)[lane]; });
       Local<double, N, N> alone;
-      DestinationRows<N> rows;
-      regular = served[lane] ? invertAgain<FirstPartition::wasInaccurate>(one, alone, rows)
-                             : invertAgain<FirstPartition::failedItsTests>(one, alone, rows);
+      regular = invertAgain(one, alone, rows[lane]);
       forEach(fixed<N>, fixed<N>, [&](int r, int c) {
-        DoublePack both = inverse.load(rows[r], c);
+        DoublePack both = inverse.load(r, c);
         both[lane] = alone.load(r, c);
-        inverse.store(rows[r], c, both);
+        inverse.store(r, c, both);
       });
     });
     return regular;
   }
 
- private:
   template <int N>
   static auto partitionBy(const Local<double, N, N>& a, ColumnPair leading,
                           DestinationRows<N>& rows) {
@@ -219,33 +233,21 @@ struct ByBlocks {
     return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
   }
 
-  /// Why the first partition was not kept.
-  enum class FirstPartition { failedItsTests, wasInaccurate };
-
-  /// The partition by the most regular pair, and where its block is ill-conditioned or its inverse
-  /// inaccurate, elimination. After a first partition that failed its tests, it fails where this
-  /// S does; after one that was inaccurate, elimination takes over then too.
-  template <FirstPartition first, int N>
+  /// For a matrix that the prescribed partition counts regular but does not serve: the partition by
+  /// the most regular pair, and where its block is ill-conditioned, its S fails its test or its
+  /// inverse is inaccurate, elimination. It fails only where elimination meets a zero pivot, on a
+  /// matrix that is singular in its own elements.
+  template <int N>
   [[gnu::noinline, gnu::flatten]] static bool invertAgain(const Local<double, N, N>& a,
                                                           Local<double, N, N>& inverse,
                                                           DestinationRows<N>& rows) {
     const Partition blocks = partitionBy(a, mostRegularPair(a), rows);
-    if (blocks.hasRegularLead()) {
-      if (blocks.template invert<Test>(inverse)) {
-        if (blocks.isAccurate(inverse)) return true;
-      } else if constexpr (first == FirstPartition::failedItsTests) {
-        return false;
-      }
+    if (blocks.hasRegularLead() && blocks.template invert<Test>(inverse) &&
+        blocks.isAccurate(inverse)) {
+      return true;
     }
-    return invertByElimination(a, inverse, rows);
-  }
-
-  /// Rows in their own places.
-  template <int N>
-  static bool invertByElimination(const Local<double, N, N>& a, Local<double, N, N>& inverse,
-                                  DestinationRows<N>& rows) {
     forEach(fixed<N>, [&](int r) { rows[r] = r; });
-    return inverse::invertByElimination<Test>(a, inverse);
+    return invertByElimination(a, inverse);
   }
 };
 

@@ -19,6 +19,13 @@ auto blockDeterminant(const Unrolled auto& a, ColumnPair pair) {
          a.load(1, pair.first) * a.load(0, pair.second);
 }
 
+/// The same determinant as the tests take it: on the x87 unit at the thread's precision, neither
+/// the products nor their difference rounded to double.
+X87 testedDeterminant(const Unrolled auto& a, ColumnPair pair) {
+  const auto at = [&](int r, int c) { return X87(a.load(r, c)); };
+  return at(0, pair.first) * at(1, pair.second) - at(1, pair.first) * at(0, pair.second);
+}
+
 /// Every pair in the order of the searches: (N - 1, N - 2), (N - 1, N - 3), ..., (1, 0).
 template <int N>
 inline constexpr auto columnPairs = [] {
@@ -33,9 +40,9 @@ inline constexpr auto columnPairs = [] {
 /// Columns 0 and 1 if their block passes the test, or else the first pair that does.
 template <class Test, int N>
 std::optional<ColumnPair> firstRegularPair(const Local<double, N, N>& a) {
-  if (Test::passes(blockDeterminant(a, {}))) return ColumnPair{};
+  if (Test::passes(testedDeterminant(a, {}))) return ColumnPair{};
   for (const ColumnPair pair : columnPairs<N>) {
-    if (Test::passes(blockDeterminant(a, pair))) return pair;
+    if (Test::passes(testedDeterminant(a, pair))) return pair;
   }
   return std::nullopt;
 }

@@ -8,23 +8,22 @@
 
 #include "core/searches.h"
 #include "core/views.h"
-#include "inverse/singularity.h"
 
 namespace vokm::inverse {
 
-/// Fails if the product of the pivots fails the test, or if its reciprocal vanishes.
-template <class Test, int N>
+/// Fails only where a pivot is zero: where the whole column below it is zero too, the matrix is
+/// singular in its own elements. No threshold applies: the callers have tested the matrix before.
+template <int N>
 bool invertByElimination(const Local<double, N, N>& a, Local<double, N, N>& inverse) {
   Local<double, N, N> lu = a;
   std::array<int, N> rowOf;
   forEach(fixed<N>, [&](int i) { rowOf[i] = i; });
-  double determinant = 1;
+  bool singular = false;
   forEach(fixed<N>, [&](int k) {
     const int best = firstGreatest(k, N, [&](int i) { return abs(lu.load(rowOf[i], k)); });
-    if (best != k) determinant = -determinant;
     std::swap(rowOf[k], rowOf[best]);
     const double pivot = lu.load(rowOf[k], k);
-    determinant = determinant * pivot;
+    singular = singular || pivot == 0;
     forRange(k + 1, N, [&](int i) {
       const double multiplier = pivot == 0 ? 0 : lu.load(rowOf[i], k) / pivot;
       lu.store(rowOf[i], k, multiplier);
@@ -33,7 +32,7 @@ bool invertByElimination(const Local<double, N, N>& a, Local<double, N, N>& inve
       });
     });
   });
-  if (!Test::passes(determinant) || 1 / determinant == 0) return false;
+  if (singular) return false;
   forEach(fixed<N>, [&](int j) {
     std::array<double, N> x;
     forEach(fixed<N>, [&](int i) {

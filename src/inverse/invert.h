@@ -11,8 +11,8 @@ namespace vokm::inverse {
 
 /// A method for the orders 3 to 6, on scalars or on packs. It fails on a singular matrix; on packs
 /// it may also fail to ask for the matrices one at a time. Row r of its inverse belongs in row
-/// rows[r] of the destination, which starts as r, and its elements are stored in the order
-/// `writes`.
+/// rows[r] of the destination, which starts as r (on packs, one such array for each object), and
+/// its elements are stored in the order `writes`.
 template <class Method>
 concept ClosedForm = requires(Local<double, 3, 3> a, std::array<int, 3> rows) {
   { Method::invert(a, a, rows) } -> std::same_as<bool>;
@@ -44,12 +44,21 @@ bool invertInto(const Src& src, Dst dst, int first) {
   const auto a = hold(src);
   decltype(hold(src)) inverse;
   constexpr int n = inverse.rows;
-  DestinationRows<n> rows;
-  forEach(fixed<n>, [&](int r) { rows[r] = r; });
+  // Row r of the inverse of object i belongs in row rows[i][r] of its destination.
+  std::array<DestinationRows<n>, matrices> rows;
+  forEach(fixed<matrices>, fixed<n>, [&](int i, int r) { rows[i][r] = r; });
+  auto& methodRows = [&]() -> auto& {
+    if constexpr (matrices > 1) {
+      return rows;
+    } else {
+      return rows[0];
+    }
+  }
+  ();
   if constexpr (n <= 4) {
-    if (!Method::invert(a, inverse, rows)) return false;
+    if (!Method::invert(a, inverse, methodRows)) return false;
   } else {
-    if (!outOfLine(invertBy<Method>, a, inverse, rows)) return false;
+    if (!outOfLine(invertBy<Method>, a, inverse, methodRows)) return false;
   }
   if constexpr (matrices > 1 && Method::template writes<n> == rowByRow<n>) {
     abreast<Lane>(dst, first).storeHeld(inverse);  // no matrix chooses its columns
@@ -58,7 +67,7 @@ bool invertInto(const Src& src, Dst dst, int first) {
       const auto one = dst[first + lane];
       forEach(fixed<n * n>, [&](auto k) {
         constexpr auto at = Method::template writes<n>[k];
-        one.store(rows[at[0]], at[1], laneOf(inverse.load(at[0], at[1]), lane));
+        one.store(rows[lane][at[0]], at[1], laneOf(inverse.load(at[0], at[1]), lane));
       });
     });
   }

@@ -9,12 +9,14 @@ namespace vokm::inverse {
 /// Epsilon itself passes, and a NaN fails.
 struct EpsilonTest {
   static bool passes(auto x) { return reachesEpsilon(x); }
+  static bool passes(X87 x) { return abs(x) >= X87(epsilon<double>); }
 };
 
 /// Only the open band between -1e-15 and 1e-15 fails, so a NaN passes.
 struct BandTest {
   static constexpr double bound = 1e-15;
   static bool passes(auto x) { return !inAnyLane(abs(x) < bound); }
+  static bool passes(X87 x) { return !(abs(x) < X87(bound)); }
 };
 
 /// inverse = adjugate * (1 / determinant). Fails if the determinant fails its test, or if it is so

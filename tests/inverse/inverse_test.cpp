@@ -362,6 +362,65 @@ TEST(InvertBlocks, EveryPartitionThatLosesAccuracyIsCaught) {
   }
 }
 
+TEST(InvertBlocks, AMatrixInvertedAgainBesideAnotherIsWrittenAsAlone) {
+  // Object 1's leading block is ill-conditioned, so it is inverted again from columns 4 and 3 while
+  // object 0 keeps the partition. Destination element (r, c) lies at r + c: the value that stays
+  // there shows the order of the writes.
+  std::mt19937 generator;
+  for (const char* name : {"vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+    for (const int n : {5, 6}) {
+      Dense leading = 2 * Dense::identity(n, n) + 1.0 / n * Dense::random(n, n, generator);
+      Dense searched = leading;
+      for (int c = 0; c < n; ++c) searched(1, c) = searched(0, c) + (c < 2 ? 1e-3 * c : 0);
+      searched(0, n - 1) += 2, searched(1, n - 2) += 2;
+      Call call(name, Sizes(n).with("count", 2), layouts::packed);
+      call.write("src", 0, leading);
+      call.write("src", 1, searched);
+      call.argument("dstRowStride") = 8;
+      ASSERT_EQ(call.run(), vokOk);
+      for (int k = 0; k < 2; ++k) {
+        Call alone("vokmInvert_m_64f", Sizes(n), layouts::packed);
+        alone.write("src", call.read("src", k));
+        alone.argument("dstRowStride") = 8;
+        ASSERT_EQ(alone.run(), vokOk);
+        EXPECT_EQ(call.read("dst", k), alone.read("dst"))
+            << name << ", order " << n << ", object " << k;
+      }
+    }
+  }
+}
+
+TEST(InvertBlocks, OnlyThePartitionsOwnTestsCallAMatrixSingular) {
+  // A nearly singular leading block sends the matrix elsewhere. Scaled towards underflow, its whole
+  // determinant falls below epsilon, and towards overflow it leaves the range of double; yet the
+  // partition's own determinants pass, so the matrix is inverted.
+  Dense a(6, 6);
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 6; ++c) a(r, c) = 2 * (r == c) + 0.25 * std::sin(1 + 7 * r + 3 * c);
+  }
+  for (int c = 0; c < 6; ++c) a(1, c) = a(0, c) + 1e-5 * std::cos(2 + c);
+  for (const double scale : {1e-3, 1e60}) {
+    for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+      const Dense scaled = scale * a;
+      EXPECT_LE(residualRatio(scaled, Path{name, layouts::packed}.inverseOf(scaled)), 30)
+          << name << ", scale " << scale;
+    }
+  }
+}
+
+TEST(InvertBlocks, TheLeadingBlockIsTestedOnTheX87Unit) {
+  // d = 2^-52 (1 - 2^-54): below epsilon at x87 precision 64, where it is exact, and rounded up to
+  // epsilon itself at precision 53. No other pair of the first two rows is regular.
+  Dense a = Dense::identity(5, 5);
+  a(0, 0) = 0x1p-26 * (1 - 0x1p-27);
+  a(1, 1) = 0x1p-26 * (1 + 0x1p-27);
+  for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f"}) {
+    Call call = Path{name, layouts::packed}.callWith(a);
+    EXPECT_EQ(call.run({.x87Precision = 64}), vokErrSingular) << name;
+    EXPECT_EQ(call.run({.x87Precision = 53}), vokOk) << name;
+  }
+}
+
 TEST(InvertBlocks, TheLeadingBlockKeepsThePositiveZerosOfItsInverse) {
   // A = I, B = 0, C > 0, D = I. The upper left block of the inverse is A' + N L, where N is +0
   // and L < 0: so each product is -0, and A' alone gives the signs of the zeros off the diagonal.
