@@ -188,19 +188,13 @@ struct ByBlocks {
   template <int N>
   requires(N > 4) static bool invert(const Local<DoublePack, N, N>& a,
                                      Local<DoublePack, N, N>& inverse,
-                                     std::array<DestinationRows<N>, lanes<double>>& rows) {
-    const auto laneOf = [&](int lane) {
-      return tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, c)[lane]; });
-    };
-    bool leads = true;
-    forEach(lanes<double>,
-            [&](int lane) { leads = leads && Test::passes(testedDeterminant(laneOf(lane), {})); });
-    if (!leads) return false;
+                                     SideBySide<N, lanes<double>>& side) {
+    if (!leadsPass(a, side.sseMatchesX87)) return false;
     const Partition blocks(a);
     const auto served = (!blocks.grows()) & blocks.hasRegularLead();
     if (!inAnyLane(served) || !blocks.template invert<Test>(inverse)) return false;
     const auto accurate = served & blocks.isAccurate(inverse);
-    return inEveryLane(accurate) || invertLanesAgain(a, accurate, inverse, rows);
+    return inEveryLane(accurate) || invertLanesAgain(a, accurate, inverse, side.rows);
   }
 
  private:
@@ -208,7 +202,7 @@ struct ByBlocks {
   /// Out of line, so that the pack's own code keeps its registers: inline, order 6 measured 9%
   /// slower.
   template <int N>
-  [[gnu::noinline]] static bool invertLanesAgain(
+  [[gnu::noinline, gnu::flatten]] static bool invertLanesAgain(
       const Local<DoublePack, N, N>& a, auto served, Local<DoublePack, N, N>& inverse,
       std::array<DestinationRows<N>, lanes<double>>& rows) {
     bool regular = true;
@@ -224,6 +218,30 @@ struct ByBlocks {
       });
     });
     return regular;
+  }
+
+  /// Whether the leading block of every lane passes the test as the x87 unit computes its
+  /// determinant. Where SSE stands in for the x87 unit, the packed determinant in double gives the
+  /// same decision unless it overflows; otherwise each lane goes to the x87 unit.
+  template <int N>
+  static bool leadsPass(const Local<DoublePack, N, N>& a, bool sseMatchesX87) {
+    const DoublePack d = blockDeterminant(a, {});
+    if (sseMatchesX87 && inEveryLane(abs(d) <= std::numeric_limits<double>::max())) {
+      return Test::passes(d);
+    }
+    return leadsPassOnX87(a);
+  }
+
+  template <int N>
+  [[gnu::noinline, gnu::cold, gnu::flatten]] static bool leadsPassOnX87(
+      const Local<DoublePack, N, N>& a) {
+    bool pass = true;
+    forEach(lanes<double>, [&](int lane) {
+      const auto lead =
+          tabulate(fixed<2>, fixed<2>, [&](int r, int c) { return a.load(r, c)[lane]; });
+      pass = pass && Test::passes(testedDeterminant(lead, {}));
+    });
+    return pass;
   }
 
   template <int N>
