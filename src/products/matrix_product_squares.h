@@ -48,6 +48,24 @@ class Factor {
   DoublePack pairs_[N][(N + 1) / 2];
 };
 
+/// An object of an array of `float` matrices with contiguous rows, read where it lies: each pair of
+/// adjacent elements is widened to `double` as it is read.
+template <Unrolled V>
+struct WidenedRows {
+  V view;
+
+  double load(int r, int c) const { return double(view.load(r, c)); }
+  /// Element r, c in both lanes. A last column of an odd order has no neighbour to read with it.
+  DoublePack broadcast(int r, int c) const {
+    if (decltype(V::cols)::value % 2 == 1 && c == view.cols - 1) {
+      const double last = load(r, c);
+      return DoublePack{last, last};
+    }
+    const Word pair = Word(loadPack<double>(view, r, c - c % 2, fixed<2>));
+    return DoublePack(c % 2 ? _mm_shuffle_epi32(pair, 0xEE) : _mm_shuffle_epi32(pair, 0x44));
+  }
+};
+
 /// Element i, k of a left factor in both lanes of a pack, or as a scalar that stands for one.
 auto leftElement(const auto& a, int i, int k) {
   if constexpr (requires { a.broadcast(i, k); }) {
@@ -75,9 +93,12 @@ using HeldSquare = Local<DoublePack, N, (N + 1) / 2>;
 template <int N>
 std::array<DoublePack, (N + 1) / 2> packedRow(Fixed<N> n, const auto& a, const auto& b, int i) {
   std::array<DoublePack, (N + 1) / 2> row;
-  forEachPack<double>(n, [&](int j, auto width) {
-    const auto term = [&](int k) { return leftElement(a, i, k) * rightPair(b, k, j, width); };
-    row[j / 2] = sumFromFirst(n, term);
+  const auto term = [&](int k, int j, auto width) {
+    return leftElement(a, i, k) * rightPair(b, k, j, width);
+  };
+  forEachPack<double>(n, [&](int j, auto width) { row[j / 2] = term(0, j, width); });
+  forRange(fixed<1>, n, [&](int k) {
+    forEachPack<double>(n, [&](int j, auto width) { row[j / 2] = row[j / 2] + term(k, j, width); });
   });
   return row;
 }
@@ -105,8 +126,9 @@ void storeSquare(Unrolled auto dst, const auto& held) {
   forEach(dst.rows, [&](int i) { storeRow(dst, i, held.elements[i]); });
 }
 
-/// dst = a * b, as `packedRow` rounds. Where both factors are copies, which no store can change,
-/// each row is stored as soon as it is formed, so that no more than a row waits in registers.
+/// dst = a * b, as `packedRow` rounds. Where no store can change the factors, as they are copies or
+/// `WidenedRows` of a destination that lies apart, each row is stored as soon as it is formed, so
+/// that no more than a row waits in registers.
 template <int N>
 void multiplyInto(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) {
   if constexpr (!Placed<std::remove_cvref_t<decltype(a)>> &&
@@ -148,6 +170,12 @@ struct FactorOf {
       return true;
     }
   }
+
+  /// Whether `rowsOf` may serve: the objects are `float` matrices with contiguous rows.
+  static constexpr bool widensRows =
+      V::isArray && V::hasContiguousRows && std::same_as<ElementOf<V>, float>;
+  /// Object k read where it lies, widened pair by pair, for a destination that lies apart.
+  auto rowsOf(int k) const requires widensRows { return WidenedRows<decltype(view[k])>{view[k]}; }
 
   decltype(auto) operator()(int k) const {
     if constexpr (V::isArray && V::hasContiguousRows && std::same_as<ElementOf<V>, float>) {
@@ -210,6 +238,13 @@ struct X87Product {
 struct PackedSquare {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
+    // Measured: reading the left factor where it lies pays at the orders 3 and 4, not at 6.
+    if constexpr (N <= 4 && decltype(dst)::hasContiguousRows && decltype(left)::widensRows) {
+      if (left.liesApartFrom(dst, count)) {
+        for (int k = 0; k < count; ++k) multiplyInto(n, left.rowsOf(k), right(k), dst[k]);
+        return vokOk;
+      }
+    }
     for (int k = 0; k < count; ++k) {
       if constexpr (decltype(dst)::hasContiguousRows) {
         multiplyInto(n, left(k), right(k), dst[k]);
