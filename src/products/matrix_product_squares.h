@@ -66,9 +66,11 @@ struct WidenedRows {
   }
 };
 
-/// Element i, k of a left factor in both lanes of a pack, or as a scalar that stands for one.
-auto leftElement(const auto& a, int i, int k) {
-  if constexpr (requires { a.broadcast(i, k); }) {
+/// Element i, k of a left factor in both lanes of a pack, or as a scalar that stands for one. At
+/// the odd orders the scalar measured faster natively.
+template <int N>
+auto leftElement(Fixed<N>, const auto& a, int i, int k) {
+  if constexpr (N % 2 == 0 && requires { a.broadcast(i, k); }) {
     return a.broadcast(i, k);
   } else {
     return double(a.load(i, k));
@@ -94,7 +96,7 @@ template <int N>
 std::array<DoublePack, (N + 1) / 2> packedRow(Fixed<N> n, const auto& a, const auto& b, int i) {
   std::array<DoublePack, (N + 1) / 2> row;
   const auto term = [&](int k, int j, auto width) {
-    return leftElement(a, i, k) * rightPair(b, k, j, width);
+    return leftElement(n, a, i, k) * rightPair(b, k, j, width);
   };
   forEachPack<double>(n, [&](int j, auto width) { row[j / 2] = term(0, j, width); });
   forRange(fixed<1>, n, [&](int k) {
@@ -238,8 +240,8 @@ struct X87Product {
 struct PackedSquare {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
-    // Measured: reading the left factor where it lies pays at the orders 3 and 4, not at 6.
-    if constexpr (N <= 4 && decltype(dst)::hasContiguousRows && decltype(left)::widensRows) {
+    // Measured: reading the left factor where it lies pays at order 4, not at 3 or 6.
+    if constexpr (N == 4 && decltype(dst)::hasContiguousRows && decltype(left)::widensRows) {
       if (left.liesApartFrom(dst, count)) {
         for (int k = 0; k < count; ++k) multiplyInto(n, left.rowsOf(k), right(k), dst[k]);
         return vokOk;
