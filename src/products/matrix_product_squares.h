@@ -4,6 +4,7 @@
 // element is stored once, row by row.
 #pragma once
 
+#include "core/elementwise.h"
 #include "core/gate.h"
 #include "core/objects.h"
 #include "core/packs.h"
@@ -36,14 +37,45 @@ class Factor {
   }
 
   DoublePack pair(int r, int c, auto) const { return pairs_[r][c / 2]; }
+  /// Element r, c in both lanes, shuffled out of its pair in one move.
+  DoublePack broadcast(int r, int c) const {
+    const Word pair = Word(pairs_[r][c / 2]);
+    return DoublePack(c % 2 ? _mm_shuffle_epi32(pair, 0xEE) : _mm_shuffle_epi32(pair, 0x44));
+  }
   double load(int r, int c) const { return pairs_[r][c / 2][c % 2]; }
 
  private:
   DoublePack pairs_[N][(N + 1) / 2];
 };
 
-/// Element i, k of a left factor, as a scalar that stands for a pack full of it.
-double leftElement(const auto& a, int i, int k) { return double(a.load(i, k)); }
+/// An object of an array of `float` matrices with contiguous rows, read where it lies: each pair of
+/// adjacent elements is widened to `double` as it is read.
+template <Unrolled V>
+struct WidenedRows {
+  V view;
+
+  double load(int r, int c) const { return double(view.load(r, c)); }
+  /// Element r, c in both lanes. A last column of an odd order has no neighbour to read with it.
+  DoublePack broadcast(int r, int c) const {
+    if (decltype(V::cols)::value % 2 == 1 && c == view.cols - 1) {
+      const double last = load(r, c);
+      return DoublePack{last, last};
+    }
+    const Word pair = Word(loadPack<double>(view, r, c - c % 2, fixed<2>));
+    return DoublePack(c % 2 ? _mm_shuffle_epi32(pair, 0xEE) : _mm_shuffle_epi32(pair, 0x44));
+  }
+};
+
+/// Element i, k of a left factor in both lanes of a pack, or as a scalar that stands for one. At
+/// the odd orders the scalar measured faster natively.
+template <int N>
+auto leftElement(Fixed<N>, const auto& a, int i, int k) {
+  if constexpr (N % 2 == 0 && requires { a.broadcast(i, k); }) {
+    return a.broadcast(i, k);
+  } else {
+    return double(a.load(i, k));
+  }
+}
 
 /// Columns c and c + 1 of row r of a right factor, as `pairOf` gives them.
 DoublePack rightPair(const auto& b, int r, int c, auto width) {
@@ -63,9 +95,12 @@ using HeldSquare = Local<DoublePack, N, (N + 1) / 2>;
 template <int N>
 std::array<DoublePack, (N + 1) / 2> packedRow(Fixed<N> n, const auto& a, const auto& b, int i) {
   std::array<DoublePack, (N + 1) / 2> row;
-  forEachPack<double>(n, [&](int j, auto width) {
-    const auto term = [&](int k) { return leftElement(a, i, k) * rightPair(b, k, j, width); };
-    row[j / 2] = sumFromFirst(n, term);
+  const auto term = [&](int k, int j, auto width) {
+    return leftElement(n, a, i, k) * rightPair(b, k, j, width);
+  };
+  forEachPack<double>(n, [&](int j, auto width) { row[j / 2] = term(0, j, width); });
+  forRange(fixed<1>, n, [&](int k) {
+    forEachPack<double>(n, [&](int j, auto width) { row[j / 2] = row[j / 2] + term(k, j, width); });
   });
   return row;
 }
@@ -93,8 +128,9 @@ void storeSquare(Unrolled auto dst, const auto& held) {
   forEach(dst.rows, [&](int i) { storeRow(dst, i, held.elements[i]); });
 }
 
-/// dst = a * b, as `packedRow` rounds. Where both factors are copies, which no store can change,
-/// each row is stored as soon as it is formed, so that no more than a row waits in registers.
+/// dst = a * b, as `packedRow` rounds. Where no store can change the factors, as they are copies or
+/// `WidenedRows` of a destination that lies apart, each row is stored as soon as it is formed, so
+/// that no more than a row waits in registers.
 template <int N>
 void multiplyInto(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) {
   if constexpr (!Placed<std::remove_cvref_t<decltype(a)>> &&
@@ -127,6 +163,22 @@ struct FactorOf {
   explicit FactorOf(V v) : view(v) {
     if constexpr (!V::isArray) copy.read(view);
   }
+  /// Whether no object of this factor shares a byte with objects 0, ..., count - 1 of dst. A copy
+  /// never does.
+  bool liesApartFrom(const auto& dst, int count) const {
+    if constexpr (V::isArray) {
+      return liesApart(view, dst, count);
+    } else {
+      return true;
+    }
+  }
+
+  /// Whether `rowsOf` may serve: the objects are `float` matrices with contiguous rows.
+  static constexpr bool widensRows =
+      V::isArray && V::hasContiguousRows && std::same_as<ElementOf<V>, float>;
+  /// Object k read where it lies, widened pair by pair, for a destination that lies apart.
+  auto rowsOf(int k) const requires widensRows { return WidenedRows<decltype(view[k])>{view[k]}; }
+
   decltype(auto) operator()(int k) const {
     if constexpr (V::isArray && V::hasContiguousRows && std::same_as<ElementOf<V>, float>) {
       Factor<decltype(V::rows)::value> widened;
@@ -188,6 +240,13 @@ struct X87Product {
 struct PackedSquare {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
+    // Measured: reading the left factor where it lies pays at order 4, not at 3 or 6.
+    if constexpr (N == 4 && decltype(dst)::hasContiguousRows && decltype(left)::widensRows) {
+      if (left.liesApartFrom(dst, count)) {
+        for (int k = 0; k < count; ++k) multiplyInto(n, left.rowsOf(k), right(k), dst[k]);
+        return vokOk;
+      }
+    }
     for (int k = 0; k < count; ++k) {
       if constexpr (decltype(dst)::hasContiguousRows) {
         multiplyInto(n, left(k), right(k), dst[k]);
@@ -208,6 +267,10 @@ struct X87Square {
     constexpr bool contiguous = decltype(dst)::hasContiguousRows;
     // One object to a step: the held results of more spill. A read of the flags waits for every
     // operation before it, so at order 3, where an object is short, four steps share one check.
+    // Where the destination lies apart from both factors, each object is stored as it is formed,
+    // and a check of 32 of them lets their chains overlap; one that fails is done again from the
+    // factors, which no store has changed.
+    constexpr int apartSteps = 32;
     constexpr int steps = N == 3 ? 4 : 1;
     const auto packed = [&](int k) {
       if constexpr (contiguous) {
@@ -224,16 +287,61 @@ struct X87Square {
       }
     };
     const auto one = [&](int k) { outOfLine(X87Product{}, n, left(k), right(k), dst[k]); };
+    if (left.liesApartFrom(dst, count) && right.liesApartFrom(dst, count)) {
+      return forEachGatedApart(fixed<1>, fixed<apartSteps>, count, packed, store, one);
+    }
     return forEachGated(fixed<1>, fixed<steps>, count, packed, store, one);
   }
 };
 
 /// dst[k] = a[k] * b[k]. A single factor is read once for the call, and one of an array before the
 /// first store of its object, so `dst` may lie on either.
+///
+/// Where every array among the operands has no gap between its rows nor between its objects, the
+/// same products run on views whose every offset is known at compile time: the strides then need
+/// no registers, which the 32-bit build has few of. The sums and the order of every load and store
+/// are those of the strided views. Measured, that pays at the orders 3 and 4, but not where two
+/// arrays of `float` are each widened into a copy, nor at order 6.
 template <class Square>
 struct SquareProducts {
   template <Unrolled A, Unrolled B, Unrolled Dst>
   VokResult operator()(Size auto count, A a, B b, Dst dst) const {
+    if constexpr (!FixedSize<decltype(count)> && decltype(Dst::rows)::value <= 4 &&
+                  !(A::isArray && B::isArray &&
+                    std::same_as<ElementOf<Dst>, float>)&&mayBeGapless<A> &&
+                  mayBeGapless<B> && mayBeGapless<Dst>) {
+      if (isGaplessArray(a) && isGaplessArray(b) && isGaplessArray(dst)) {
+        return products(count, asGapless(a), asGapless(b), asGapless(dst));
+      }
+    }
+    return products(count, a, b, dst);
+  }
+
+ private:
+  /// Whether an operand is a single matrix, which is copied, or may be an array without gaps.
+  template <class V>
+  static constexpr bool mayBeGapless = !V::isArray || MayBeGapless<V>;
+
+  /// Whether an operand is a single matrix, or an array without gaps.
+  static bool isGaplessArray(const auto& v) {
+    if constexpr (std::remove_cvref_t<decltype(v)>::isArray) {
+      return isGapless(v);
+    } else {
+      return true;
+    }
+  }
+  /// An array without gaps as a view that knows it; a single matrix as it is.
+  template <class V>
+  static auto asGapless(const V& v) {
+    if constexpr (V::isArray) {
+      return V::with(Gapless<sizeof(ElementOf<V>), true>{v.place.pointer}, v.rows, v.cols);
+    } else {
+      return v;
+    }
+  }
+
+  template <Unrolled A, Unrolled B, Unrolled Dst>
+  static VokResult products(Size auto count, A a, B b, Dst dst) {
     constexpr int n = decltype(Dst::rows)::value;
     const FactorOf<Factor<n>, A> left(a);
     const FactorOf<Factor<n>, B> right(b);
