@@ -154,6 +154,11 @@ class Partition {
 /// One test serves the leading block, the search for another, and the complement.
 template <class Test>
 struct ByBlocks {
+  /// Objects side by side test their leading blocks in double, which decides as the x87 unit does
+  /// only where SSE stands in for it (`sseMatchesX87`).
+  template <int N>
+  static constexpr bool packsNeedMatchingControls = N > 4;
+
   /// S' first, then the block beside it, the one below it, and A' + N L last.
   template <int N>
   static constexpr WriteOrder<N> writes = N <= 4
@@ -188,13 +193,19 @@ struct ByBlocks {
   template <int N>
   requires(N > 4) static bool invert(const Local<DoublePack, N, N>& a,
                                      Local<DoublePack, N, N>& inverse,
-                                     SideBySide<N, lanes<double>>& side) {
-    if (!leadsPass(a, side.sseMatchesX87)) return false;
+                                     std::array<DestinationRows<N>, lanes<double>>& rows) {
+    // Under the controls that `packsNeedMatchingControls` asks for, the determinant in double
+    // gives the decision of the x87 unit while it stays in range. Where a lane fails or leaves
+    // that range, the matrices go alone.
+    const DoublePack lead = blockDeterminant(a, {});
+    if (!inEveryLane(abs(lead) <= std::numeric_limits<double>::max()) || !Test::passes(lead)) {
+      return false;
+    }
     const Partition blocks(a);
     const auto served = (!blocks.grows()) & blocks.hasRegularLead();
     if (!inAnyLane(served) || !blocks.template invert<Test>(inverse)) return false;
     const auto accurate = served & blocks.isAccurate(inverse);
-    return inEveryLane(accurate) || invertLanesAgain(a, accurate, inverse, side.rows);
+    return inEveryLane(accurate) || invertLanesAgain(a, accurate, inverse, rows);
   }
 
  private:
@@ -218,30 +229,6 @@ struct ByBlocks {
       });
     });
     return regular;
-  }
-
-  /// Whether the leading block of every lane passes the test as the x87 unit computes its
-  /// determinant. Where SSE stands in for the x87 unit, the packed determinant in double gives the
-  /// same decision unless it overflows; otherwise each lane goes to the x87 unit.
-  template <int N>
-  static bool leadsPass(const Local<DoublePack, N, N>& a, bool sseMatchesX87) {
-    const DoublePack d = blockDeterminant(a, {});
-    if (sseMatchesX87 && inEveryLane(abs(d) <= std::numeric_limits<double>::max())) {
-      return Test::passes(d);
-    }
-    return leadsPassOnX87(a);
-  }
-
-  template <int N>
-  [[gnu::noinline, gnu::cold, gnu::flatten]] static bool leadsPassOnX87(
-      const Local<DoublePack, N, N>& a) {
-    bool pass = true;
-    forEach(lanes<double>, [&](int lane) {
-      const auto lead =
-          tabulate(fixed<2>, fixed<2>, [&](int r, int c) { return a.load(r, c)[lane]; });
-      pass = pass && Test::passes(testedDeterminant(lead, {}));
-    });
-    return pass;
   }
 
   template <int N>

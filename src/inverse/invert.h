@@ -11,8 +11,8 @@ namespace vokm::inverse {
 
 /// A method for the orders 3 to 6, on scalars or on packs. It fails on a singular matrix; on packs
 /// it may also fail to ask for the matrices one at a time. Row r of its inverse belongs in row
-/// rows[r] of the destination, which starts as r (on packs, `SideBySide` holds such rows for each
-/// object), and its elements are stored in the order `writes`.
+/// rows[r] of the destination, which starts as r (on packs, one such array for each object), and
+/// its elements are stored in the order `writes`.
 template <class Method>
 concept ClosedForm = requires(Local<double, 3, 3> a, std::array<int, 3> rows) {
   { Method::invert(a, a, rows) } -> std::same_as<bool>;
@@ -36,30 +36,29 @@ auto hold(const Abreast<Lane, V>& matrices) {
 }
 
 /// Inverts one matrix, or several side by side, into dst[first] and on. They are written one after
-/// another, so where destinations overlap the later element stays. `sseMatches` tells objects side
-/// by side what `sseMatchesX87` says.
+/// another, so where destinations overlap the later element stays.
 template <ClosedForm Method, Unrolled Src, Unrolled Dst>
-bool invertInto(const Src& src, Dst dst, int first, bool sseMatches = false) {
+bool invertInto(const Src& src, Dst dst, int first) {
   using Lane = LaneOf<ElementOf<Src>>;
   constexpr int matrices = sizeof(ElementOf<Src>) / sizeof(Lane);
   const auto a = hold(src);
   decltype(hold(src)) inverse;
   constexpr int n = inverse.rows;
-  // Row r of the inverse of object i belongs in row side.rows[i][r] of its destination.
-  SideBySide<n, matrices> side{.rows = {}, .sseMatchesX87 = sseMatches};
-  forEach(fixed<matrices>, fixed<n>, [&](int i, int r) { side.rows[i][r] = r; });
-  auto& about = [&]() -> auto& {
+  // Row r of the inverse of object i belongs in row rows[i][r] of its destination.
+  std::array<DestinationRows<n>, matrices> rows;
+  forEach(fixed<matrices>, fixed<n>, [&](int i, int r) { rows[i][r] = r; });
+  auto& methodRows = [&]() -> auto& {
     if constexpr (matrices > 1) {
-      return side;
+      return rows;
     } else {
-      return side.rows[0];
+      return rows[0];
     }
   }
   ();
   if constexpr (n <= 4) {
-    if (!Method::invert(a, inverse, about)) return false;
+    if (!Method::invert(a, inverse, methodRows)) return false;
   } else {
-    if (!outOfLine(invertBy<Method>, a, inverse, about)) return false;
+    if (!outOfLine(invertBy<Method>, a, inverse, methodRows)) return false;
   }
   if constexpr (matrices > 1 && Method::template writes<n> == rowByRow<n>) {
     abreast<Lane>(dst, first).storeHeld(inverse);  // no matrix chooses its columns
@@ -68,22 +67,32 @@ bool invertInto(const Src& src, Dst dst, int first, bool sseMatches = false) {
       const auto one = dst[first + lane];
       forEach(fixed<n * n>, [&](auto k) {
         constexpr auto at = Method::template writes<n>[k];
-        one.store(side.rows[lane][at[0]], at[1], laneOf(inverse.load(at[0], at[1]), lane));
+        one.store(rows[lane][at[0]], at[1], laneOf(inverse.load(at[0], at[1]), lane));
       });
     });
   }
   return true;
 }
 
-/// A contiguous array goes a pack at a time. The buffer is not touched.
+/// A contiguous array goes a pack at a time, where the method allows it under the thread's
+/// controls. The buffer is not touched.
 template <ClosedForm Method>
 struct InClosedForm {
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Unrolled auto dst) const {
     using T = ElementOf<Src>;
-    constexpr bool packs = Src::isArray && Src::hasContiguousRows;
-    const auto tryPack = [&, sseMatches = packs && count > 1 && sseMatchesX87()](int k) {
-      if constexpr (packs) return invertInto<Method>(abreast<T>(src, k), dst, k, sseMatches);
+    constexpr bool needsControls = [] {
+      if constexpr (requires {
+                      Method::template packsNeedMatchingControls<decltype(Src::rows)::value>;
+                    }) {
+        return Method::template packsNeedMatchingControls<decltype(Src::rows)::value>;
+      }
+      return false;
+    }();
+    const auto tryPack = [&, packs = count > 1 && (!needsControls || sseMatchesX87())](int k) {
+      if constexpr (Src::isArray && Src::hasContiguousRows) {
+        return packs && invertInto<Method>(abreast<T>(src, k), dst, k);
+      }
       return false;
     };
     const auto one = [&](int k) {

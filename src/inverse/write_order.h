@@ -12,15 +12,6 @@ namespace vokm::inverse {
 template <int N>
 using DestinationRows = std::type_identity_t<std::array<int, N>>;
 
-/// What a method learns of objects side by side besides their elements: where the rows of the
-/// inverse of each go, and whether SSE stands in for the x87 unit under the thread's controls
-/// (`sseMatchesX87`).
-template <int N, int Objects>
-struct SideBySide {
-  std::array<DestinationRows<N>, Objects> rows;
-  bool sseMatchesX87;
-};
-
 /// Pairs of a row and a column.
 template <int N>
 using WriteOrder = std::array<std::array<int, 2>, N * N>;
