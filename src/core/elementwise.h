@@ -53,6 +53,35 @@ bool isGapless(const Operand auto& v) {
   return true;
 }
 
+/// An operand that may be gapless, seen as gapless; any other as it is.
+template <Operand V>
+auto asGapless(const V& v) {
+  if constexpr (Placed<V> && MayBeGapless<V>) {
+    return V::with(Gapless<sizeof(ElementOf<V>), true>{v.place.pointer}, v.rows, v.cols);
+  } else {
+    return v;
+  }
+}
+
+/// The walk `Walk`, on its operands seen as gapless where each of them that may be is: every
+/// offset within an object and between objects is then a constant, which frees registers in the
+/// loop over the objects. Each element is read and written at the same address as before, so the
+/// results are the same.
+template <class Walk>
+struct GaplessWherePossible {
+  template <Operand... Operands>
+  VokResult operator()(Size auto count, const Operands&... operands) const {
+    if constexpr (((Placed<Operands> && MayBeGapless<Operands>) || ...)) {
+      const auto fits = []<class V>(const V& v) {
+        if constexpr (MayBeGapless<V>) return isGapless(v);
+        return true;
+      };
+      if ((fits(operands) && ...)) return Walk{}(count, asGapless(operands)...);
+    }
+    return Walk{}(count, operands...);
+  }
+};
+
 /// A gapless operand as one run of elements, all objects taken together, cut into an array of
 /// pieces of `Length` elements from element 0 on.
 template <int Length, Operand V>

@@ -1,6 +1,7 @@
 // The trace of a square matrix. Nothing off the diagonal is read, not even an element pointer.
 #pragma once
 
+#include "core/elementwise.h"
 #include "core/objects.h"
 #include "core/summation.h"
 
@@ -40,9 +41,10 @@ struct EachTrace {
       forEachPack<double>(count, [&]<int Width>(int k, Fixed<Width> width) {
         if constexpr (Width == 2) {
           // Widened together, in one conversion: each element alone would take one of its own.
+          // The two upper lanes are zero and are not converted.
           const Computed diagonals{[&](int i) {
-            const FloatPack pair = gather<float>(width, [&](int j) { return m[k + j].load(i, i); });
-            return DoublePack(_mm_cvtps_pd(pair));
+            const auto lane = [&](int j) { return _mm_set_ss(m[k + j].load(i, i)); };
+            return DoublePack(_mm_cvtps_pd(_mm_unpacklo_ps(lane(0), lane(1))));
           }};
           storePack(results, 0, k, width, Sum::of(m.rows, diagonals));
         } else {
@@ -58,13 +60,13 @@ struct EachTrace {
 
 /// The walk of traces at one of the orders 3 to 6, summed as `Sum` says at that order, or by the
 /// sum on the x87 unit that it stands in for where the thread's controls would not give it the
-/// same bits.
+/// same bits. A gapless array is seen as such, so that the offsets of the diagonal are constants.
 template <class Sum>
 struct Traces {
   template <Placed M>
   VokResult operator()(Size auto count, M m, Placed auto dst) const {
     using AtN = typename SumAtOrder<Sum, std::remove_const_t<decltype(m.rows)>>::Type;
-    return WithSumForControls<EachTrace, AtN>{}(count, m, dst);
+    return GaplessWherePossible<WithSumForControls<EachTrace, AtN>>{}(count, m, dst);
   }
 };
 

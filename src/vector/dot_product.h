@@ -2,6 +2,7 @@
 // stored once, after its vectors have been read, so it may replace one of their elements.
 #pragma once
 
+#include "core/elementwise.h"
 #include "core/objects.h"
 #include "core/runs.h"
 #include "core/summation.h"
@@ -43,6 +44,18 @@ DoublePack ascendingWidenedPair(Fixed<N> n, const Placed auto& a, const Placed a
   return sumFromFirst(n, [&](int j) { return terms.load(0, j); });
 }
 
+/// The walk that runs `Body{}(objects...)` on each object, two objects to a step of its loop, one
+/// after the other: they share the address arithmetic of the step.
+template <class Body>
+struct InTwos {
+  VokResult operator()(Size auto count, const Operand auto&... operands) const {
+    forEachPack<double>(count, [&](int k, auto width) {
+      forEach(width, [&](int i) { Body{}(operands[k + i]...); });
+    });
+    return vokOk;
+  }
+};
+
 /// A sum that can also form the dot products of objects k and k + 1 at once, one to each lane,
 /// with the bits that each would have alone.
 template <class Sum, class A, class B>
@@ -51,7 +64,10 @@ concept SumsPairs = Unrolled<A> && requires(const A& a, const B& b) {
 };
 
 /// The walk of dot products. A sum that `SumsPairs`, on contiguous vectors of 3 to 6 elements,
-/// takes two objects at a time, and stores their results together.
+/// takes two objects at a time, and stores their results together. Any other sum of 3 to 6 terms
+/// takes two objects to a step, one after the other, on its operands seen as gapless where they
+/// are, so that the loop needs fewer instructions and registers; each object is still read, summed
+/// and stored before the next.
 template <class Sum>
 struct EachDotProduct {
   template <Placed A, Placed B, Placed Dst>
@@ -67,6 +83,8 @@ struct EachDotProduct {
         }
       });
       return vokOk;
+    } else if constexpr (Unrolled<A>) {
+      return GaplessWherePossible<InTwos<DotProductOf<Sum>>>{}(count, a, b, dst);
     } else {
       return PerObject<DotProductOf<Sum>>{}(count, a, b, dst);
     }
