@@ -330,16 +330,6 @@ struct SquareProducts {
       return true;
     }
   }
-  /// An array without gaps as a view that knows it; a single matrix as it is.
-  template <class V>
-  static auto asGapless(const V& v) {
-    if constexpr (V::isArray) {
-      return V::with(Gapless<sizeof(ElementOf<V>), true>{v.place.pointer}, v.rows, v.cols);
-    } else {
-      return v;
-    }
-  }
-
   template <Unrolled A, Unrolled B, Unrolled Dst>
   static VokResult products(Size auto count, A a, B b, Dst dst) {
     constexpr int n = decltype(Dst::rows)::value;
