@@ -23,6 +23,12 @@ DoublePack pairOf(const Matrix auto& m, int r, int c, auto width) {
   }
 }
 
+/// Lane i of a pair in both lanes, in one integer shuffle, which moves the bits unchanged.
+inline DoublePack bothLanesOf(DoublePack pair, int i) {
+  const Word words = Word(pair);
+  return DoublePack(i == 1 ? _mm_shuffle_epi32(words, 0xEE) : _mm_shuffle_epi32(words, 0x44));
+}
+
 /// An exact copy of a factor on the stack, in pairs of adjacent columns as `pairOf` gives them.
 /// It serves a factor that is read once for many objects, and the x87 path, which stores each
 /// element while it still reads its factors.
@@ -38,10 +44,7 @@ class Factor {
 
   DoublePack pair(int r, int c, auto) const { return pairs_[r][c / 2]; }
   /// Element r, c in both lanes, shuffled out of its pair in one move.
-  DoublePack broadcast(int r, int c) const {
-    const Word pair = Word(pairs_[r][c / 2]);
-    return DoublePack(c % 2 ? _mm_shuffle_epi32(pair, 0xEE) : _mm_shuffle_epi32(pair, 0x44));
-  }
+  DoublePack broadcast(int r, int c) const { return bothLanesOf(pairs_[r][c / 2], c % 2); }
   double load(int r, int c) const { return pairs_[r][c / 2][c % 2]; }
 
  private:
@@ -61,8 +64,7 @@ struct WidenedRows {
       const double last = load(r, c);
       return DoublePack{last, last};
     }
-    const Word pair = Word(loadPack<double>(view, r, c - c % 2, fixed<2>));
-    return DoublePack(c % 2 ? _mm_shuffle_epi32(pair, 0xEE) : _mm_shuffle_epi32(pair, 0x44));
+    return bothLanesOf(loadPack<double>(view, r, c - c % 2, fixed<2>), c % 2);
   }
 };
 
