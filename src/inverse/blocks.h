@@ -214,11 +214,11 @@ struct ByBlocks {
   /// slower.
   template <int N>
   [[gnu::noinline, gnu::flatten]] static bool invertLanesAgain(
-      const Local<DoublePack, N, N>& a, auto served, Local<DoublePack, N, N>& inverse,
+      const Local<DoublePack, N, N>& a, auto kept, Local<DoublePack, N, N>& inverse,
       std::array<DestinationRows<N>, lanes<double>>& rows) {
     bool regular = true;
     forEach(lanes<double>, [&](int lane) {
-      if (served[lane] || !regular) return;
+      if (kept[lane] || !regular) return;
       const auto one = tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, c)[lane]; });
       Local<double, N, N> alone;
       regular = invertAgain(one, alone, rows[lane]);

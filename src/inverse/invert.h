@@ -89,10 +89,11 @@ struct InClosedForm {
       }
       return false;
     }();
-    const auto tryPack = [&, packs = count > 1 && (!needsControls || sseMatchesX87())](int k) {
-      if constexpr (Src::isArray && Src::hasContiguousRows) {
-        return packs && invertInto<Method>(abreast<T>(src, k), dst, k);
-      }
+    constexpr bool abreastAtAll = Src::isArray && Src::hasContiguousRows;
+    [[maybe_unused]] const bool packs =
+        abreastAtAll && count > 1 && (!needsControls || sseMatchesX87());
+    const auto tryPack = [&](int k) {
+      if constexpr (abreastAtAll) return packs && invertInto<Method>(abreast<T>(src, k), dst, k);
       return false;
     };
     const auto one = [&](int k) {
