@@ -24,6 +24,14 @@ namespace vokm {
   return f(arguments...);
 }
 
+/// The same, scheduled before registers are allocated, with an eye on how many values are live: for
+/// long straight-line formulas whose values outnumber the registers. Everything that f calls is
+/// inlined and scheduled with it; a function of its own with these options could not be inlined.
+[[gnu::noinline, gnu::flatten, gnu::optimize("schedule-insns", "sched-pressure")]] auto scheduled(
+    auto f, auto... arguments) {
+  return f(arguments...);
+}
+
 /// The value of all the run-time sizes of the views among the arguments, or 0 if they differ.
 int commonOrder(const auto&... arguments) {
   int order = 0;

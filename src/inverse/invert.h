@@ -74,12 +74,26 @@ bool invertInto(const Src& src, Dst dst, int first) {
   return true;
 }
 
+/// Whether order 4 is scheduled before registers are allocated (`scheduled`). With the sixteen SSE
+/// registers of x86-64, arrays of order 4 measured 7% faster in double and 4% in float; with the
+/// eight of i386 double gained nothing and float lost 7%.
+inline constexpr bool scheduledAtOrder4 = sizeof(void*) == 8;
+
 /// A contiguous array goes a pack at a time, where the method allows it under the thread's
 /// controls. The buffer is not touched.
 template <ClosedForm Method>
 struct InClosedForm {
   template <Unrolled Src>
-  VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Unrolled auto dst) const {
+  VokResult operator()(Size auto count, Src src, Placed auto buffer, Unrolled auto dst) const {
+    if constexpr (decltype(Src::rows)::value == 4 && scheduledAtOrder4) {
+      return scheduled([](auto... operands) { return walk(operands...); }, count, src, buffer, dst);
+    } else {
+      return walk(count, src, buffer, dst);
+    }
+  }
+
+  template <Unrolled Src>
+  static VokResult walk(Size auto count, Src src, Placed auto /*buffer*/, Unrolled auto dst) {
     using T = ElementOf<Src>;
     constexpr bool needsControls = [] {
       if constexpr (requires {
