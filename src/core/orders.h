@@ -25,8 +25,9 @@ namespace vokm {
 }
 
 /// The same, scheduled before registers are allocated, with an eye on how many values are live: for
-/// long straight-line formulas whose values outnumber the registers. Everything that f calls is
-/// inlined and scheduled with it; a function of its own with these options could not be inlined.
+/// long straight-line formulas whose values outnumber the registers. Inlined code takes the options
+/// of the function that it lands in, so they sit here, on the outermost function, and hold for all
+/// that f calls.
 [[gnu::noinline, gnu::flatten, gnu::optimize("schedule-insns", "sched-pressure")]] auto scheduled(
     auto f, auto... arguments) {
   return f(arguments...);
