@@ -24,6 +24,15 @@ namespace vokm {
   return f(arguments...);
 }
 
+/// The same, scheduled before registers are allocated, with an eye on how many values are live: for
+/// long straight-line formulas whose values outnumber the registers. Inlined code takes the options
+/// of the function that it lands in, so they sit here, on the outermost function, and hold for all
+/// that f calls.
+[[gnu::noinline, gnu::flatten, gnu::optimize("schedule-insns", "sched-pressure")]] auto scheduled(
+    auto f, auto... arguments) {
+  return f(arguments...);
+}
+
 /// The value of all the run-time sizes of the views among the arguments, or 0 if they differ.
 int commonOrder(const auto&... arguments) {
   int order = 0;

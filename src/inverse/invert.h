@@ -74,12 +74,30 @@ bool invertInto(const Src& src, Dst dst, int first) {
   return true;
 }
 
+/// Whether arrays of order 4 that go side by side are scheduled before registers are allocated
+/// (`scheduled`). With the sixteen SSE registers of x86-64 they measured 7% faster in double and 4%
+/// in float; with the eight of i386, double gained nothing and float lost 7%.
+inline constexpr bool scheduledAtOrder4 = sizeof(void*) == 8;
+
 /// A contiguous array goes a pack at a time, where the method allows it under the thread's
 /// controls. The buffer is not touched.
 template <ClosedForm Method>
 struct InClosedForm {
+  /// Whether the objects can go side by side at all: the rows of an array must be contiguous.
+  template <class Src>
+  static constexpr bool abreastAtAll = (Src::isArray && Src::hasContiguousRows);
+
   template <Unrolled Src>
-  VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Unrolled auto dst) const {
+  VokResult operator()(Size auto count, Src src, Placed auto buffer, Unrolled auto dst) const {
+    if constexpr (decltype(Src::rows)::value == 4 && abreastAtAll<Src> && scheduledAtOrder4) {
+      return scheduled([](auto... operands) { return walk(operands...); }, count, src, buffer, dst);
+    } else {
+      return walk(count, src, buffer, dst);
+    }
+  }
+
+  template <Unrolled Src>
+  static VokResult walk(Size auto count, Src src, Placed auto /*buffer*/, Unrolled auto dst) {
     using T = ElementOf<Src>;
     constexpr bool needsControls = [] {
       if constexpr (requires {
@@ -89,11 +107,11 @@ struct InClosedForm {
       }
       return false;
     }();
-    constexpr bool abreastAtAll = Src::isArray && Src::hasContiguousRows;
     [[maybe_unused]] const bool packs =
-        abreastAtAll && count > 1 && (!needsControls || sseMatchesX87());
+        abreastAtAll<Src> && count > 1 && (!needsControls || sseMatchesX87());
     const auto tryPack = [&](int k) {
-      if constexpr (abreastAtAll) return packs && invertInto<Method>(abreast<T>(src, k), dst, k);
+      if constexpr (abreastAtAll<Src>)
+        return packs && invertInto<Method>(abreast<T>(src, k), dst, k);
       return false;
     };
     const auto one = [&](int k) {
