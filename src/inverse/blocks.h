@@ -76,6 +76,12 @@ class Partition {
   /// matrices of condition up to 1e4, every inverse whose whole residual exceeded 30 n u ||P||_1
   /// ||X||_1 had more than 29 of it in these rows, and at 20 about 0.7% of the accurate ones fail
   /// too. A NaN passes, so that it reaches the destination.
+  ///
+  /// The bound is first taken from lower bounds of the norms: the widest of the first two columns
+  /// of X, and of P in 32-bit code (all columns of P in 64-bit code). Rounding is monotonic, so a
+  /// residual within that bound is within the whole one, and only where some lane is not are the
+  /// other columns taken: the decision is always that of the whole norms. The first bound passes
+  /// about 99% of the accurate inverses of uniform random matrices, and 95% at condition 1e4.
   auto isAccurate(const Local<Work, Order, Order>& inverse) const {
     constexpr double residualLimit = 20, unitRoundoff = epsilon<double> / 2;
     Work residual{};
@@ -93,8 +99,17 @@ class Partition {
         return abs(Work{} + (i == j ? 1.0 : 0.0) - product);
       }));
     });
-    const Work bound = residualLimit * Order * unitRoundoff * norm(p_) * norm(inverse);
-    return !(residual > bound);
+    constexpr double scale = residualLimit * Order * unitRoundoff;
+    // Measured: 64-bit code runs faster with the whole norm of P here, and 32-bit code, short of
+    // registers, with its first two columns only.
+    constexpr int columnsOfPFirst = sizeof(void*) == 8 ? Order : 2;
+    constexpr auto columnsFirst = fixed<columnsOfPFirst>;
+    const Work leadingP = widestColumn(p_, fixed<0>, columnsFirst, Work{});
+    const Work leadingInverse = widestColumn(inverse, fixed<0>, two, Work{});
+    const auto surely = residual <= scale * leadingP * leadingInverse;
+    if (inEveryLane(surely)) return surely;
+    const Work normP = widestColumn(p_, columnsFirst, fixed<Order>, leadingP);
+    return !(residual > scale * normP * widestColumn(inverse, two, fixed<Order>, leadingInverse));
   }
 
   /// Fails if S does.
@@ -130,10 +145,12 @@ class Partition {
     return {{{d * r, minusB * r}, {minusC * r, a * r}}};
   }
 
-  /// The largest sum of magnitudes in a column.
-  static Work norm(const Local<Work, Order, Order>& m) {
-    Work largest{};
-    forEach(fixed<Order>, [&](int c) {
+  /// The largest sum of magnitudes in a column, the columns from..to - 1 taken after `largest`, so
+  /// that two calls over adjacent ranges give the norm of one call over both. NaN sums are passed
+  /// over.
+  static Work widestColumn(const Local<Work, Order, Order>& m, FixedSize auto from,
+                           FixedSize auto to, Work largest) {
+    forRange(from, to, [&](int c) {
       const Work sum = sumFromFirst(fixed<Order>, [&](int r) { return abs(m.load(r, c)); });
       largest = sum > largest ? sum : largest;
     });
