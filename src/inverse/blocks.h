@@ -37,7 +37,7 @@ auto plus(const Unrolled auto& a, const Unrolled auto& b) {
 template <class Work, int Order>
 class Partition {
  public:
-  /// The leading block of p must be regular.
+  /// The leading block of p must be regular, and p must outlive the partition.
   explicit Partition(const Local<Work, Order, Order>& p)
       : p_(p),
         aInverse_(invertLeadingBlock()),
@@ -162,7 +162,7 @@ class Partition {
     return largestMagnitude(fixed<0>, m.cols, [&](int c) { return m.load(r, c); });
   }
 
-  Local<Work, Order, Order> p_;
+  const Local<Work, Order, Order>& p_;
   Local<Work, 2, 2> aInverse_;
   Local<Work, 2, rest> n_;
   Local<Work, rest, rest> s_;
@@ -198,7 +198,8 @@ struct ByBlocks {
                                           Local<double, N, N>& inverse, DestinationRows<N>& rows) {
     const std::optional<ColumnPair> pair = firstRegularPair<Test>(a);
     if (!pair) return false;
-    const Partition blocks = partitionBy(a, *pair, rows);
+    const auto p = ledBy(a, *pair, rows);
+    const Partition blocks(p);
     if (!blocks.template invert<Test>(inverse)) return false;
     if (!blocks.grows() && blocks.hasRegularLead() && blocks.isAccurate(inverse)) return true;
     return invertAgain(a, inverse, rows);
@@ -249,10 +250,9 @@ struct ByBlocks {
   }
 
   template <int N>
-  static auto partitionBy(const Local<double, N, N>& a, ColumnPair leading,
-                          DestinationRows<N>& rows) {
+  static auto ledBy(const Local<double, N, N>& a, ColumnPair leading, DestinationRows<N>& rows) {
     rows = columnsLedBy<N>(leading);
-    return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
+    return tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); });
   }
 
   /// For a matrix that the prescribed partition counts regular but does not serve: the partition by
@@ -263,7 +263,8 @@ struct ByBlocks {
   [[gnu::noinline, gnu::flatten]] static bool invertAgain(const Local<double, N, N>& a,
                                                           Local<double, N, N>& inverse,
                                                           DestinationRows<N>& rows) {
-    const Partition blocks = partitionBy(a, mostRegularPair(a), rows);
+    const auto p = ledBy(a, mostRegularPair(a), rows);
+    const Partition blocks(p);
     if (blocks.hasRegularLead() && blocks.template invert<Test>(inverse) &&
         blocks.isAccurate(inverse)) {
       return true;
