@@ -249,6 +249,8 @@ struct ByBlocks {
     return regular;
   }
 
+  /// The columns of a in the order that brings the pair to the front, and in rows the destination
+  /// rows that follow from that.
   template <int N>
   static auto ledBy(const Local<double, N, N>& a, ColumnPair leading, DestinationRows<N>& rows) {
     rows = columnsLedBy<N>(leading);
