@@ -37,7 +37,7 @@ auto plus(const Unrolled auto& a, const Unrolled auto& b) {
 template <class Work, int Order>
 class Partition {
  public:
-  /// The leading block of p must be regular.
+  /// The leading block of p must be regular, and p must outlive the partition.
   explicit Partition(const Local<Work, Order, Order>& p)
       : p_(p),
         aInverse_(invertLeadingBlock()),
@@ -76,6 +76,12 @@ class Partition {
   /// matrices of condition up to 1e4, every inverse whose whole residual exceeded 30 n u ||P||_1
   /// ||X||_1 had more than 29 of it in these rows, and at 20 about 0.7% of the accurate ones fail
   /// too. A NaN passes, so that it reaches the destination.
+  ///
+  /// The bound is first taken from lower bounds of the norms: the widest of the first two columns
+  /// of X, and of P in 32-bit code (all columns of P in 64-bit code). Rounding is monotonic, so a
+  /// residual within that bound is within the whole one, and only where some lane is not are the
+  /// other columns taken: the decision is always that of the whole norms. The first bound passes
+  /// about 99% of the accurate inverses of uniform random matrices, and 95% at condition 1e4.
   auto isAccurate(const Local<Work, Order, Order>& inverse) const {
     constexpr double residualLimit = 20, unitRoundoff = epsilon<double> / 2;
     Work residual{};
@@ -93,8 +99,17 @@ class Partition {
         return abs(Work{} + (i == j ? 1.0 : 0.0) - product);
       }));
     });
-    const Work bound = residualLimit * Order * unitRoundoff * norm(p_) * norm(inverse);
-    return !(residual > bound);
+    constexpr double scale = residualLimit * Order * unitRoundoff;
+    // Measured: 64-bit code runs faster with the whole norm of P here, and 32-bit code, short of
+    // registers, with its first two columns only.
+    constexpr int columnsOfPFirst = sizeof(void*) == 8 ? Order : 2;
+    constexpr auto columnsFirst = fixed<columnsOfPFirst>;
+    const Work leadingP = widestColumn(p_, fixed<0>, columnsFirst, Work{});
+    const Work leadingInverse = widestColumn(inverse, fixed<0>, two, Work{});
+    const auto surely = residual <= scale * leadingP * leadingInverse;
+    if (inEveryLane(surely)) return surely;
+    const Work normP = widestColumn(p_, columnsFirst, fixed<Order>, leadingP);
+    return !(residual > scale * normP * widestColumn(inverse, two, fixed<Order>, leadingInverse));
   }
 
   /// Fails if S does.
@@ -130,10 +145,12 @@ class Partition {
     return {{{d * r, minusB * r}, {minusC * r, a * r}}};
   }
 
-  /// The largest sum of magnitudes in a column.
-  static Work norm(const Local<Work, Order, Order>& m) {
-    Work largest{};
-    forEach(fixed<Order>, [&](int c) {
+  /// The largest sum of magnitudes in a column, the columns from..to - 1 taken after `largest`, so
+  /// that two calls over adjacent ranges give the norm of one call over both. NaN sums are passed
+  /// over.
+  static Work widestColumn(const Local<Work, Order, Order>& m, FixedSize auto from,
+                           FixedSize auto to, Work largest) {
+    forRange(from, to, [&](int c) {
       const Work sum = sumFromFirst(fixed<Order>, [&](int r) { return abs(m.load(r, c)); });
       largest = sum > largest ? sum : largest;
     });
@@ -145,7 +162,7 @@ class Partition {
     return largestMagnitude(fixed<0>, m.cols, [&](int c) { return m.load(r, c); });
   }
 
-  Local<Work, Order, Order> p_;
+  const Local<Work, Order, Order>& p_;
   Local<Work, 2, 2> aInverse_;
   Local<Work, 2, rest> n_;
   Local<Work, rest, rest> s_;
@@ -181,7 +198,8 @@ struct ByBlocks {
                                           Local<double, N, N>& inverse, DestinationRows<N>& rows) {
     const std::optional<ColumnPair> pair = firstRegularPair<Test>(a);
     if (!pair) return false;
-    const Partition blocks = partitionBy(a, *pair, rows);
+    const auto p = ledBy(a, *pair, rows);
+    const Partition blocks(p);
     if (!blocks.template invert<Test>(inverse)) return false;
     if (!blocks.grows() && blocks.hasRegularLead() && blocks.isAccurate(inverse)) return true;
     return invertAgain(a, inverse, rows);
@@ -231,11 +249,12 @@ struct ByBlocks {
     return regular;
   }
 
+  /// The columns of a in the order that brings the pair to the front, and in rows the destination
+  /// rows that follow from that.
   template <int N>
-  static auto partitionBy(const Local<double, N, N>& a, ColumnPair leading,
-                          DestinationRows<N>& rows) {
+  static auto ledBy(const Local<double, N, N>& a, ColumnPair leading, DestinationRows<N>& rows) {
     rows = columnsLedBy<N>(leading);
-    return Partition(tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); }));
+    return tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, rows[c]); });
   }
 
   /// For a matrix that the prescribed partition counts regular but does not serve: the partition by
@@ -246,7 +265,8 @@ struct ByBlocks {
   [[gnu::noinline, gnu::flatten]] static bool invertAgain(const Local<double, N, N>& a,
                                                           Local<double, N, N>& inverse,
                                                           DestinationRows<N>& rows) {
-    const Partition blocks = partitionBy(a, mostRegularPair(a), rows);
+    const auto p = ledBy(a, mostRegularPair(a), rows);
+    const Partition blocks(p);
     if (blocks.hasRegularLead() && blocks.template invert<Test>(inverse) &&
         blocks.isAccurate(inverse)) {
       return true;

@@ -362,6 +362,52 @@ TEST(InvertBlocks, EveryPartitionThatLosesAccuracyIsCaught) {
   }
 }
 
+TEST(InvertBlocks, AResidualWithinTheWholeBoundKeepsThePartitionsInverse) {
+  // Uniform elements, and partitions whose residual exceeds the bound that the first two columns
+  // of P and X give, even with the whole norm of P, but not the bound of the whole norms: each
+  // keeps its inverse, alone and beside a matrix that passes at once, wherever it stands in the
+  // array. The hashes are of the partition's inverse.
+  const std::pair<Dense, uint32_t> cases[] = {
+      {{{0x1.e379020a23eb6p-1, 0x1.90467957d204p-5, 0x1.cb4513f604144p-1, 0x1.68480c4424708p-1,
+         0x1.6543d09003986p-1},
+        {-0x1.a15cf57273795p-1, -0x1.99ea72409438p-8, 0x1.c04c051cfe512p-1, 0x1.e9acef0889de8p-1,
+         0x1.37e4de67e284p-3},
+        {0x1.530f86f06caf4p-2, 0x1.924a48975493p-4, -0x1.ab757cae46a78p-4, 0x1.28afc07b3f07p-1,
+         0x1.63d4eb9142864p-1},
+        {0x1.bc8b43cb7ecp-7, -0x1.d82d697bbe1bp-4, 0x1.d271737beecdp-3, 0x1.c6988fae58c34p-2,
+         -0x1.2e8098954457cp-1},
+        {0x1.856e58901e03ap-1, 0x1.a3cb8d4c68356p-1, -0x1.28e49cc4fd896p-2, -0x1.fe8af9d9a378ap-1,
+         0x1.21062fe47eecp-1}},
+       0xA1CD9484},
+      {{{0x1.ebcecded2e668p-2, -0x1.c883e68ffec7p-2, -0x1.ac0ab96177666p-2, -0x1.65f895dd108dcp-3,
+         -0x1.bfb99aa89ef2p-4, -0x1.cef3e29dad859p-1},
+        {0x1.3482172fbcf14p-2, -0x1.4c5359825e0a4p-3, -0x1.a712e35e1e494p-3, 0x1.3b52496153bbp-2,
+         0x1.374cc45cb78f6p-1, -0x1.f197c9e6712aap-1},
+        {0x1.114991ab0c904p-1, 0x1.be29f47b007e8p-1, -0x1.6cd5e4668d6d2p-1, 0x1.939a25b76007p-3,
+         -0x1.84b031cdfc65p-5, 0x1.ae9c111e4242ap-1},
+        {-0x1.0efde15c569p-1, -0x1.8f82bb918f90cp-1, -0x1.341a03559031p-4, 0x1.659610293faacp-1,
+         0x1.9f7f6051ac008p-3, -0x1.66e8141f2e755p-1},
+        {-0x1.ef3666a779286p-1, -0x1.599495edb01ep-1, -0x1.18e20a16a4945p-1, 0x1.502c1fd0b5484p-1,
+         -0x1.e7fad3f196338p-4, -0x1.30d2d271f2f2dp-1},
+        {-0x1.0d765ebe6a22ap-1, -0x1.bf31613ce88a8p-4, 0x1.d4ea401010aap-2, -0x1.e0d82b5555b8p-7,
+         0x1.ed6edf031250ap-1, 0x1.26329816a87fcp-1}},
+       0x7E18712F}};
+  for (const auto& [a, expected] : cases) {
+    const int n = a.rows;
+    for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+      for (const int at : {0, 1}) {
+        Call call(name, Sizes(n).with("count", 2), layouts::packed);
+        if (at >= call.count()) continue;
+        if (call.count() > 1) call.write("src", 1 - at, 2 * Dense::identity(n, n));
+        call.write("src", at, a);
+        ASSERT_EQ(call.run(), vokOk) << name;
+        EXPECT_EQ(hashed(2166136261, call.read("dst", at)), expected)
+            << name << ", order " << n << ", object " << at;
+      }
+    }
+  }
+}
+
 TEST(InvertBlocks, AMatrixInvertedAgainBesideAnotherIsWrittenAsAlone) {
   // Object 1's leading block is ill-conditioned, so it is inverted again from columns 4 and 3 while
   // object 0 keeps the partition. Destination element (r, c) lies at r + c: the value that stays

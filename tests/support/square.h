@@ -27,6 +27,15 @@ inline Dense portableRandom(int n, std::mt19937& generator) {
   return m;
 }
 
+/// The hash continued over all the bits of m's elements, in order.
+inline uint32_t hashed(uint32_t hash, const Dense& m) {
+  for (const double x : m.at) {
+    const auto bits = std::bit_cast<uint64_t>(x);
+    for (int i = 0; i < 64; i += 8) hash = (hash ^ uint8_t(bits >> i)) * 16777619;
+  }
+  return hash;
+}
+
 /// A hash of all the bits that an export gives for 14 such matrices of each order from 1 to 7.
 inline uint32_t fingerprintOf(const std::string& name, Layout layout, Controls controls) {
   std::mt19937 generator;
@@ -36,12 +45,7 @@ inline uint32_t fingerprintOf(const std::string& name, Layout layout, Controls c
     for (int done = 0; done < 14; done += call.count()) {
       for (int k = 0; k < call.count(); ++k) call.write("src", k, portableRandom(order, generator));
       EXPECT_EQ(call.run(controls), vokOk);
-      for (int k = 0; k < call.count(); ++k) {
-        for (const double x : call.read("dst", k).at) {
-          const auto bits = std::bit_cast<uint64_t>(x);
-          for (int i = 0; i < 64; i += 8) hash = (hash ^ uint8_t(bits >> i)) * 16777619;
-        }
-      }
+      for (int k = 0; k < call.count(); ++k) hash = hashed(hash, call.read("dst", k));
     }
   }
   return hash;
