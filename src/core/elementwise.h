@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "core/formulas.h"
+#include "core/gapless.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/runs.h"
@@ -33,54 +34,6 @@ VokResult mapElements(Size auto count, auto formula, Dst dst, const Operand auto
   };
   return forEachObject(count, object, dst, sources...);
 }
-
-/// Whether an operand may be an array whose objects and rows follow one another without gaps: a
-/// standard array with adjacent elements, or a constant.
-template <class V>
-concept MayBeGapless =
-    !Matrix<V> || (Placed<V> && V::isArray && V::hasContiguousRows && requires(V v) {
-      v.place.objStride;
-      v.place.rowStride;
-    });
-
-/// Whether the operand in memory has no gap between its rows, nor between its objects. The row
-/// stride of an object of one row is never used, whatever it says.
-bool isGapless(const Operand auto& v) {
-  if constexpr (Placed<std::remove_cvref_t<decltype(v)>>) {
-    const ptrdiff_t row = ptrdiff_t{v.cols} * int{sizeof(ElementOf<decltype(v)>)};
-    return (v.rows == 1 || v.place.rowStride == row) && v.place.objStride == row * v.rows;
-  }
-  return true;
-}
-
-/// An operand that may be gapless, seen as gapless; any other as it is.
-template <Operand V>
-auto asGapless(const V& v) {
-  if constexpr (Placed<V> && MayBeGapless<V>) {
-    return V::with(Gapless<sizeof(ElementOf<V>), true>{v.place.pointer}, v.rows, v.cols);
-  } else {
-    return v;
-  }
-}
-
-/// The walk `Walk`, on its operands seen as gapless where each of them that may be is: every
-/// offset within an object and between objects is then a constant, which frees registers in the
-/// loop over the objects. Each element is read and written at the same address as before, so the
-/// results are the same.
-template <class Walk>
-struct GaplessWherePossible {
-  template <Operand... Operands>
-  VokResult operator()(Size auto count, const Operands&... operands) const {
-    if constexpr (((Placed<Operands> && MayBeGapless<Operands>) || ...)) {
-      const auto fits = []<class V>(const V& v) {
-        if constexpr (MayBeGapless<V>) return isGapless(v);
-        return true;
-      };
-      if ((fits(operands) && ...)) return Walk{}(count, asGapless(operands)...);
-    }
-    return Walk{}(count, operands...);
-  }
-};
 
 /// A gapless operand as one run of elements, all objects taken together, cut into an array of
 /// pieces of `Length` elements from element 0 on.

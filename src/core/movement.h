@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/gapless.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/views.h"
@@ -93,8 +94,11 @@ struct WriteIdentity {
 using MoveObjectMajor = EachObjectLooped<Move>;
 using LoadIdentity = EachObjectLooped<WriteIdentity>;
 
+/// At the orders 3 to 6 an array without gaps is seen as such: its offsets are then constants, and
+/// the strides take no registers, which the 32-bit build has few of.
 template <RowsOf Loops>
-using Transpose = EachObject<MoveTransposed<Loops>>;
+using Transpose = ByOrder<GaplessWherePossible<PerObject<MoveTransposed<Loops>>>,
+                          PerObject<MoveTransposed<Loops>>>;
 
 // clang-format off
 using TransposeFast_32f           = Transpose<RowsOf::destination>;
