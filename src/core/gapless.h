@@ -54,22 +54,27 @@ auto asGapless(const V& v) {
   }
 }
 
-/// The walk `Walk`, on its operands seen as gapless where each of them that may be is: every
-/// offset within an object and between objects is then a constant, which frees registers in the
-/// loop over the objects. Each element is read and written at the same address as before, so the
-/// results are the same.
+/// walk(count, operands...), on the operands seen as gapless where each of them that may be is:
+/// every offset within an object and between objects is then a constant, which frees registers in
+/// the loop over the objects. Each element is read and written at the same address as before, so
+/// the results are the same.
+template <Operand... Operands>
+VokResult gaplessWherePossible(auto walk, Size auto count, const Operands&... operands) {
+  if constexpr (((Placed<Operands> && MayBeGaplessAsStored<Operands>) || ...)) {
+    const auto fits = []<class V>(const V& v) {
+      if constexpr (MayBeGaplessAsStored<V>) return isGapless(v);
+      return true;
+    };
+    if ((fits(operands) && ...)) return walk(count, asGapless(operands)...);
+  }
+  return walk(count, operands...);
+}
+
+/// The walk `Walk`, so.
 template <class Walk>
 struct GaplessWherePossible {
-  template <Operand... Operands>
-  VokResult operator()(Size auto count, const Operands&... operands) const {
-    if constexpr (((Placed<Operands> && MayBeGaplessAsStored<Operands>) || ...)) {
-      const auto fits = []<class V>(const V& v) {
-        if constexpr (MayBeGaplessAsStored<V>) return isGapless(v);
-        return true;
-      };
-      if ((fits(operands) && ...)) return Walk{}(count, asGapless(operands)...);
-    }
-    return Walk{}(count, operands...);
+  VokResult operator()(Size auto count, const Operand auto&... operands) const {
+    return gaplessWherePossible(Walk{}, count, operands...);
   }
 };
 

@@ -112,12 +112,13 @@ void transposeLanes(Block<Bytes, W>& w) {
 }
 
 /// Words 0 to Rows - 1 of `Width` lanes of `Bytes` bytes, each at address(i), transposed: word c
-/// then holds lane c of each word read, in order. No other byte is read.
+/// then holds lane c of each word read, in order, and its spare lanes repeat those, as word i takes
+/// the place of a word i + Rows that is not read. No other byte is read.
 template <int Bytes, int Rows, int Width, class W = Integers>
 Block<Bytes, W> loadTransposed(auto address) {
   Block<Bytes, W> w;
   forEach(fixed<16 / Bytes>,
-          [&](int i) { w[i] = i < Rows ? loadAs<W, Width * Bytes>(address(i)) : W{}; });
+          [&](int i) { w[i] = i < Rows ? loadAs<W, Width * Bytes>(address(i)) : w[i % Rows]; });
   transposeLanes(w);
   return w;
 }
