@@ -10,8 +10,10 @@
 #pragma once
 
 #include <climits>
+#include <tuple>
 
 #include "core/formulas.h"
+#include "core/gapless.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/runs.h"
@@ -33,54 +35,6 @@ VokResult mapElements(Size auto count, auto formula, Dst dst, const Operand auto
   };
   return forEachObject(count, object, dst, sources...);
 }
-
-/// Whether an operand may be an array whose objects and rows follow one another without gaps: a
-/// standard array with adjacent elements, or a constant.
-template <class V>
-concept MayBeGapless =
-    !Matrix<V> || (Placed<V> && V::isArray && V::hasContiguousRows && requires(V v) {
-      v.place.objStride;
-      v.place.rowStride;
-    });
-
-/// Whether the operand in memory has no gap between its rows, nor between its objects. The row
-/// stride of an object of one row is never used, whatever it says.
-bool isGapless(const Operand auto& v) {
-  if constexpr (Placed<std::remove_cvref_t<decltype(v)>>) {
-    const ptrdiff_t row = ptrdiff_t{v.cols} * int{sizeof(ElementOf<decltype(v)>)};
-    return (v.rows == 1 || v.place.rowStride == row) && v.place.objStride == row * v.rows;
-  }
-  return true;
-}
-
-/// An operand that may be gapless, seen as gapless; any other as it is.
-template <Operand V>
-auto asGapless(const V& v) {
-  if constexpr (Placed<V> && MayBeGapless<V>) {
-    return V::with(Gapless<sizeof(ElementOf<V>), true>{v.place.pointer}, v.rows, v.cols);
-  } else {
-    return v;
-  }
-}
-
-/// The walk `Walk`, on its operands seen as gapless where each of them that may be is: every
-/// offset within an object and between objects is then a constant, which frees registers in the
-/// loop over the objects. Each element is read and written at the same address as before, so the
-/// results are the same.
-template <class Walk>
-struct GaplessWherePossible {
-  template <Operand... Operands>
-  VokResult operator()(Size auto count, const Operands&... operands) const {
-    if constexpr (((Placed<Operands> && MayBeGapless<Operands>) || ...)) {
-      const auto fits = []<class V>(const V& v) {
-        if constexpr (MayBeGapless<V>) return isGapless(v);
-        return true;
-      };
-      if ((fits(operands) && ...)) return Walk{}(count, asGapless(operands)...);
-    }
-    return Walk{}(count, operands...);
-  }
-};
 
 /// A gapless operand as one run of elements, all objects taken together, cut into an array of
 /// pieces of `Length` elements from element 0 on.
@@ -105,11 +59,51 @@ auto partOfRun(const V& v, ptrdiff_t first, int length) {
   }
 }
 
+/// Row by row, in packs of Lane, in bands of as many rows as a pack has lanes, and then a pair and
+/// a single row, as `forEachPack` cuts them. A band reads each pair or pack of columns of all its
+/// rows at once (`loadBand`), so that a transposed source is read along its stored rows; its last
+/// single column is read as it is stored. Only then are the rows of the band stored, in ascending
+/// order and each from its first element to its last, as `mapPacks` stores them; the elements of
+/// a band that a source gives are those of its positions, so `dst` may still lie on a source
+/// position for position. Arrays without gaps are seen as such.
+template <Real Lane, Unrolled Dst>
+VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&... sources) {
+  const auto object = [=](Placed auto out, const Operand auto&... in) {
+    forEachPack<Lane>(out.rows, [&]<int Band>(int r, Fixed<Band> band) {
+      Local<Pack<Lane>, Band, decltype(out.cols)::value> held;  // at the first column of each pack
+      forEachPack<Lane>(out.cols, [&]<int Width>(int c, Fixed<Width> width) {
+        if constexpr (Width > 1) {
+          const std::tuple rows{loadBand<Lane>(in, r, band, c, width)...};
+          forEach(band, [&](int b) {
+            held.elements[b][c] =
+                std::apply([&](const auto&... row) { return formula(row[b]...); }, rows);
+          });
+        }
+      });
+      forEach(band, [&](int b) {
+        forEachPack<Lane>(out.cols, [&]<int Width>(int c, Fixed<Width> width) {
+          if constexpr (Width > 1) {
+            storePack(out, r + b, c, width, held.elements[b][c]);
+          } else {
+            storePack(out, r + b, c, width, formula(loadPack<Lane>(in, r + b, c, width)...));
+          }
+        });
+      });
+    });
+  };
+  const auto walk = [=](Size auto n, const Placed auto& out, const Operand auto&... in) {
+    return forEachObject(n, object, out, in...);
+  };
+  return gaplessWherePossible(walk, count, dst, sources...);
+}
+
 /// Row by row, in packs of Lane. Where no operand has a gap, the objects go as one run in equal
 /// pieces and a shorter last one, which forms the same sums with fewer and fuller packs.
 template <Real Lane, Placed Dst, Operand... Sources>
 VokResult mapPacks(Size auto count, auto formula, Dst dst, const Sources&... sources) {
-  if constexpr (MayBeGapless<Dst> && (MayBeGapless<Sources> && ...)) {
+  if constexpr (Unrolled<Dst> && (ReadsAcross<Lane, Sources> || ...)) {
+    return mapBands<Lane>(count, formula, dst, sources...);
+  } else if constexpr (MayBeGapless<Dst> && (MayBeGapless<Sources> && ...)) {
     constexpr int piece = 8 * lanes<Lane>;
     const ptrdiff_t n = count * ptrdiff_t{dst.rows} * dst.cols, pieces = n / piece;
     if (isGapless(dst) && (isGapless(sources) && ...) && pieces <= INT_MAX) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/gapless.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/views.h"
@@ -61,6 +62,33 @@ void transposeByBlocks(const Src& src, const Dst& dst) {
   });
 }
 
+/// Element e of the transpose of an N x N matrix is element of(e) of the matrix, each taken as one
+/// run of its rows.
+template <int N>
+struct TransposedOrder {
+  static constexpr int of(int e) { return e % N * N + e / N; }
+};
+
+/// The run of elements of an object of order N without gaps, transposed as a whole.
+template <class T, int N>
+using TransposedRun = RunOrder<sizeof(T), N * N, TransposedOrder<N>>;
+
+/// Whether a view's place is that of an object without gaps, whose elements are one run.
+template <class V>
+concept IsGaplessObject = Unrolled<V> &&
+    std::same_as<std::remove_cvref_t<decltype(V::place)>, Gapless<sizeof(ElementOf<V>), false>>;
+
+/// dst = src transposed, both objects without gaps, where the rows do not fill words of 16 bytes
+/// but each word of the transpose draws on two words of the source at most: the whole source is
+/// read in words and each word of the destination is shuffled from them, so that it is written in
+/// fewer and fuller words than row by row. As no two destination positions coincide, the memory
+/// written is the same; the destination must not share storage with the source.
+template <class Src, class Dst>
+concept TransposesAsRun = IsGaplessObject<Src> && IsGaplessObject<Dst> && !Src::isTransposed &&
+                          decltype(Src::rows)::value == decltype(Src::cols)::value &&
+                          decltype(Src::cols)::value % lanes<ElementOf<Src>> != 0 &&
+                          TransposedRun<ElementOf<Src>, decltype(Src::rows)::value>::fits;
+
 /// Which operand a transposition goes through row by row. It shows where elements coincide.
 enum class RowsOf { destination, source };
 
@@ -69,7 +97,11 @@ template <RowsOf Loops>
 struct MoveTransposed {
   template <Placed Src>
   void operator()(Src src, Placed auto dst) const {
-    if constexpr (Unrolled<Src> && Src::hasContiguousRows && decltype(dst)::hasContiguousRows) {
+    if constexpr (TransposesAsRun<Src, decltype(dst)>) {
+      permuteRun<TransposedRun<ElementOf<Src>, decltype(src.rows)::value>>(src.place.pointer,
+                                                                           dst.place.pointer);
+    } else if constexpr (Unrolled<Src> && Src::hasContiguousRows &&
+                         decltype(dst)::hasContiguousRows) {
       transposeByBlocks(src, dst);
     } else if constexpr (Unrolled<Src> || Loops == RowsOf::destination) {
       Move{}(transposed(src), dst);
@@ -93,8 +125,11 @@ struct WriteIdentity {
 using MoveObjectMajor = EachObjectLooped<Move>;
 using LoadIdentity = EachObjectLooped<WriteIdentity>;
 
+/// At the orders 3 to 6 an array without gaps is seen as such: its offsets are then constants, and
+/// the strides take no registers, which the 32-bit build has few of.
 template <RowsOf Loops>
-using Transpose = EachObject<MoveTransposed<Loops>>;
+using Transpose = ByOrder<GaplessWherePossible<PerObject<MoveTransposed<Loops>>>,
+                          PerObject<MoveTransposed<Loops>>>;
 
 // clang-format off
 using TransposeFast_32f           = Transpose<RowsOf::destination>;

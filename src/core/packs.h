@@ -93,6 +93,28 @@ auto loadPack(const V& v, int r, int c, Fixed<Width> width) {
   }
 }
 
+/// Whether `loadBand` reads the rows of V across its stored rows: V is used transposed, its stored
+/// rows have adjacent elements, and these are of type Lane.
+template <class Lane, class V>
+concept ReadsAcross = V::hasContiguousColumns && std::same_as<Lane, ElementOf<V>>;
+
+/// Rows r, ..., r + Band - 1 of v, each from column c on, as `loadPack` reads them, one pack (or
+/// scalar) to a row. Where `ReadsAcross`, a band of two rows or more and a pair of columns or more
+/// are read along the stored rows, a word of each, and transposed in registers (core/words.h): the
+/// elements arrive unchanged, and spare lanes repeat used ones. No other byte is read.
+template <Arithmetic Lane, Operand V, int Band, int Width>
+auto loadBand(const V& v, int r, Fixed<Band> band, int c, Fixed<Width> width) {
+  std::array<decltype(loadPack<Lane>(v, r, c, width)), Band> rows;
+  if constexpr (ReadsAcross<Lane, V> && Band > 1 && Width > 1) {
+    const auto words = loadTransposed<sizeof(Lane), Width, Band, Pack<Lane>>(
+        [&](int j) { return v.address(r, c + j); });
+    forEach(band, [&](int b) { rows[b] = words[b]; });
+  } else {
+    forEach(band, [&](int b) { rows[b] = loadPack<Lane>(v, r + b, c, width); });
+  }
+  return rows;
+}
+
 /// Rounds the first `width` lanes to the element type and stores them in row r from column c on.
 template <Matrix V, int Width, class P>
 void storePack(V&& v, int r, int c, Fixed<Width> width, P pack) {

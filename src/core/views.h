@@ -17,6 +17,8 @@ struct View {
   static constexpr bool isArray = Place::isArray;
   static constexpr bool isTransposed = Transposed;
   static constexpr bool hasContiguousRows = !Transposed && hasAdjacentElements<Place, sizeof(T)>;
+  /// Whether the elements of each column as used are adjacent: its stored rows are.
+  static constexpr bool hasContiguousColumns = Transposed && hasAdjacentElements<Place, sizeof(T)>;
 
   Place place;
   Rows rows;
@@ -46,6 +48,7 @@ struct Constant {
   using Element = T;
   static constexpr bool isArray = false;
   static constexpr bool hasContiguousRows = false;
+  static constexpr bool hasContiguousColumns = false;
 
   T value;
 
@@ -59,6 +62,7 @@ struct Local {
   using Element = T;
   static constexpr bool isArray = false;
   static constexpr bool hasContiguousRows = false;
+  static constexpr bool hasContiguousColumns = false;
   static constexpr Fixed<Rows> rows{};
   static constexpr Fixed<Cols> cols{};
 

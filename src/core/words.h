@@ -6,7 +6,9 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "core/places.h"
 #include "core/sizes.h"
@@ -112,14 +114,93 @@ void transposeLanes(Block<Bytes, W>& w) {
 }
 
 /// Words 0 to Rows - 1 of `Width` lanes of `Bytes` bytes, each at address(i), transposed: word c
-/// then holds lane c of each word read, in order. No other byte is read.
+/// then holds lane c of each word read, in order, and its spare lanes repeat those, as word i takes
+/// the place of a word i + Rows that is not read. No other byte is read.
 template <int Bytes, int Rows, int Width, class W = Integers>
 Block<Bytes, W> loadTransposed(auto address) {
   Block<Bytes, W> w;
   forEach(fixed<16 / Bytes>,
-          [&](int i) { w[i] = i < Rows ? loadAs<W, Width * Bytes>(address(i)) : W{}; });
+          [&](int i) { w[i] = i < Rows ? loadAs<W, Width * Bytes>(address(i)) : w[i % Rows]; });
   transposeLanes(w);
   return w;
+}
+
+/// The lanes of a word of `Bytes` bytes each, as a type that shuffles take. The floating-point
+/// shuffles move bits unchanged too, and the compiler finds shorter sequences of them.
+template <int Bytes>
+using LanesOf = std::conditional_t<Bytes == 4, float __attribute__((vector_size(16))),
+                                   double __attribute__((vector_size(16)))>;
+
+/// A run of `Elements` lanes of `Bytes` bytes, rearranged so that lane e comes from lane
+/// `Order::of(e)`: in words of 16 bytes and a shorter last one, word w taking its lanes from the
+/// words `first(w)` and `second(w)` read. A spare lane of the last word repeats its lane 0.
+template <int Bytes, int Elements, class Order>
+struct RunOrder {
+  static constexpr int lanes = 16 / Bytes, words = (Elements + lanes - 1) / lanes;
+
+  static constexpr int bytesOf(int w) { return std::min(lanes, Elements - w * lanes) * Bytes; }
+  static constexpr int source(int w, int l) {
+    return Order::of(w * lanes + l < Elements ? w * lanes + l : w * lanes);
+  }
+  static constexpr int first(int w) { return source(w, 0) / lanes; }
+  static constexpr int second(int w) {
+    for (int l = 0; l < lanes; ++l) {
+      if (source(w, l) / lanes != first(w)) return source(w, l) / lanes;
+    }
+    return first(w);
+  }
+  /// Whether each word comes from two words read at most, and the last one moves as a word.
+  static constexpr bool fits = [] {
+    for (int w = 0; w < words; ++w) {
+      if (bytesOf(w) != 4 && bytesOf(w) != 8 && bytesOf(w) != 16) return false;
+      for (int l = 0; l < lanes; ++l) {
+        const int word = source(w, l) / lanes;
+        if (word != first(w) && word != second(w)) return false;
+      }
+    }
+    return true;
+  }();
+};
+
+/// Writes the run of `RunOrder` from `to` on, from the run read from `from` on. Every word read is
+/// read before the first is written, so the two runs must not share storage. No other byte is read
+/// or written, and the lanes move unchanged.
+template <class Run>
+void permuteRun(const byte* from, byte* to) requires Run::fits {
+  using W = LanesOf<16 / Run::lanes>;
+  W read[Run::words];
+  forEach(fixed<Run::words>,
+          [&]<int I>(Fixed<I>) { read[I] = W(loadWord<Run::bytesOf(I)>(from + I * 16)); });
+  forEach(fixed<Run::words>, [&]<int I>(Fixed<I>) {
+    constexpr auto wordOf = [](int l) { return Run::source(I, l) / Run::lanes; };
+    constexpr auto laneOf = [](int l) { return Run::source(I, l) % Run::lanes; };
+    W word;
+    if constexpr (Run::lanes == 2) {
+      word = __builtin_shufflevector(read[wordOf(0)], read[Run::second(I)], laneOf(0),
+                                     (wordOf(1) == wordOf(0) ? 0 : 2) + laneOf(1));
+    } else {
+      // Each half of the word in lanes of one word: a word read, or lanes of two words read put
+      // together; then one shuffle of the two halves. The compiler's own sequence for the whole
+      // order measured longer.
+      const auto half = [&]<int H>(Fixed<H>) -> W {
+        constexpr int a = wordOf(2 * H), b = wordOf(2 * H + 1);
+        if constexpr (a == b) {
+          return read[a];
+        } else {
+          return __builtin_shufflevector(read[a], read[b], laneOf(2 * H), laneOf(2 * H),
+                                         4 + laneOf(2 * H + 1), 4 + laneOf(2 * H + 1));
+        }
+      };
+      // The lane of its half that holds lane l of the word.
+      constexpr auto inHalf = [=](int l) {
+        const int h = l / 2 * 2;
+        return wordOf(h) == wordOf(h + 1) ? laneOf(l) : l % 2 * 2;
+      };
+      word = __builtin_shufflevector(half(fixed<0>), half(fixed<1>), inHalf(0), inHalf(1),
+                                     4 + inHalf(2), 4 + inHalf(3));
+    }
+    storeWord<Run::bytesOf(I)>(to + I * 16, Word(word));
+  });
 }
 
 }  // namespace vokm

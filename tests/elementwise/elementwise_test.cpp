@@ -158,10 +158,10 @@ TEST(Sums, AddByElementPointersMayOverwriteATransposedSourceAtOrders3To6) {
   }
 }
 
-/// The sums of the operands of object k, each rounded once to the element type.
+/// The sums or differences of the operands of object k, each rounded once to the element type.
 Dense roundedSums(const Call& call, int k) {
   const auto [left, right] = operandsOf(call);
-  const Dense a = spread(call, left, k), b = spread(call, right, k);
+  const Dense a = spread(call, left, k), b = signOfRight(call) * spread(call, right, k);
   Dense sums = a;
   for (size_t i = 0; i < sums.at.size(); ++i) {
     sums.at[i] = call.info.elementSize() == 4 ? float(a.at[i]) + float(b.at[i]) : a.at[i] + b.at[i];
@@ -169,8 +169,10 @@ Dense roundedSums(const Call& call, int k) {
   return sums;
 }
 
-TEST(Sums, AddWritesEachSumRoundedOnceOnEveryPath) {
-  for (const std::string& name : exportsMatching("Add_.*")) {
+/// Every export that the pattern matches, on every path: each size that is unrolled or looped, each
+/// layout that takes the contiguous or the general kernel, with or without gaps.
+void expectEachRoundedOnceOnEveryPath(const std::string& pattern) {
+  for (const std::string& name : exportsMatching(pattern)) {
     std::vector<Sizes> sizes = {1, 2, 3, 4, 5, 6, 7};
     std::vector<Layout> layouts = {
         layouts::packed, layouts::padded, layouts::strided, {.objGap = 1}};
@@ -198,6 +200,12 @@ TEST(Sums, AddWritesEachSumRoundedOnceOnEveryPath) {
       }
     }
   }
+}
+
+TEST(Sums, AddWritesEachSumRoundedOnceOnEveryPath) { expectEachRoundedOnceOnEveryPath("Add_.*"); }
+
+TEST(Differences, SubWritesEachDifferenceRoundedOnceOnEveryPath) {
+  expectEachRoundedOnceOnEveryPath("Sub_.*");
 }
 
 /// Describes `dst` on the storage of the transposed `source`, each element of `dst` on the source
