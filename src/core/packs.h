@@ -230,7 +230,7 @@ struct Abreast {
         readRow(
             r, p, [&](int) -> auto& { return packOf(e, p); }, c);
       } else {
-        packOf(e, p) = gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c); });
+        packOf(e, p) = column(r, c, p);
       }
     });
     return e;
@@ -314,6 +314,21 @@ struct Abreast {
   auto object(int p, int i) const { return array[first + p * lanes<Lane> + i]; }
   byte* at(int p, int i, int r, int c) const { return object(p, i).address(r, c); }
 
+  /// Element (r, c) of each object of pack p. On the 32-bit target floats move as words of their
+  /// bytes, straight into an SSE register: as scalars, it carried some through general registers
+  /// and the stack. Pairs of doubles measured faster as scalars, and so did floats natively.
+  Pack<Lane> column(int r, int c, int p) const {
+    constexpr bool on32Bits = sizeof(void*) == 4;
+    if constexpr (on32Bits && std::same_as<Lane, float> && std::same_as<ElementOf<V>, float> &&
+                  requires { object(p, 0).address(r, c); }) {
+      const auto word = [&](int i) { return loadWord<4>(at(p, i, r, c)); };
+      const Word low = _mm_unpacklo_epi32(word(0), word(1));
+      return Pack<Lane>(_mm_unpacklo_epi64(low, _mm_unpacklo_epi32(word(2), word(3))));
+    } else {
+      return gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c); });
+    }
+  }
+
   /// Sets pack(c) for each column c of row r to the elements of the objects of pack p; or, if
   /// `only` is a column, pack(only) alone.
   template <class Words = Pack<Lane>>
@@ -324,9 +339,7 @@ struct Abreast {
         if (only < 0 || c + j == only) pack(c + j) = column;
       };
       if constexpr (!movesRowsWhole || Width == 1) {
-        forEach(fixed<Width>, [&](int j) {
-          set(j, gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c + j); }));
-        });
+        forEach(fixed<Width>, [&](int j) { set(j, column(r, c + j, p)); });
       } else {
         const auto words =
             loadTransposed<bytes, lanes<Lane>, Width, Words>([&](int i) { return at(p, i, r, c); });

@@ -25,8 +25,9 @@ Work expansion(const Unrolled auto& a) {
 /// A contiguous array goes a pack at a time. The `float` expansion is in SSE anyway; the `double`
 /// one is the x87 unit's, and goes in packs where the gate gives its bits, `Steps` packs to a check
 /// up to order `LongChecksUpTo` and `ShortSteps` at higher orders; `ApartSteps` where the
-/// determinants lie apart from the matrices. The buffer is not touched.
-template <int Steps, int LongChecksUpTo, int ShortSteps, int ApartSteps>
+/// determinants lie apart from the matrices. From order `WholeRowsFrom` on, the `double` packs read
+/// the rows of their matrices whole, rather than element by element. The buffer is not touched.
+template <int Steps, int LongChecksUpTo, int ShortSteps, int ApartSteps, int WholeRowsFrom>
 struct Expand {
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {
@@ -43,7 +44,13 @@ struct Expand {
       }
       forRange(done, count, one);
     } else {
-      const auto packed = [&](int k) { return expansion<Pack<T>>(abreast<T>(src, k)); };
+      const auto packed = [&](int k) {
+        if constexpr (decltype(Src::rows)::value >= WholeRowsFrom) {
+          return expansion<Pack<T>>(abreast<T>(src, k).held());
+        } else {
+          return expansion<Pack<T>>(abreast<T>(src, k));
+        }
+      };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
       constexpr int steps = decltype(Src::rows)::value <= LongChecksUpTo ? Steps : ShortSteps;
       if (liesApart(src, dst, count)) {
@@ -67,6 +74,9 @@ struct Eliminate {
   }
 };
 
-using Det = ByOrder<Expand<32, 5, 4, 64>, PerObject<Eliminate>>;
+// Element by element, the 32-bit target kept some elements of order 6 in pairs of general registers
+// and reloaded them through memory, and whole rows measured faster in both builds; at order 4 they
+// measured slower in the DLL, and at orders 3 and 5 the same.
+using Det = ByOrder<Expand<32, 5, 4, 64, 6>, PerObject<Eliminate>>;
 
 }  // namespace vokm::reductions

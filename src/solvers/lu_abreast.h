@@ -2,18 +2,30 @@
 // either gives the very bits of the elimination of one matrix, or declines and writes nothing.
 #pragma once
 
+#include <array>
+
 #include "core/orders.h"
 #include "core/packs.h"
 #include "solvers/lu_elimination.h"
 
 namespace vokm::solvers {
 
+/// For packs: the lanes where a > b, and in each lane a if a > b, else b (b where either is a NaN).
+/// The instructions are named so that their masks stay bits of SSE registers: as vector booleans,
+/// the compiler may combine them in 64-bit integer arithmetic, which the 32-bit target does in
+/// general registers and through memory.
+inline __m128 lanesAbove(FloatPack a, FloatPack b) { return _mm_cmpgt_ps(a, b); }
+inline __m128 lanesAbove(DoublePack a, DoublePack b) { return __m128(_mm_cmpgt_pd(a, b)); }
+inline FloatPack greater(FloatPack a, FloatPack b) { return _mm_max_ps(a, b); }
+inline DoublePack greater(DoublePack a, DoublePack b) { return _mm_max_pd(a, b); }
+
 /// Matrices side by side. Each lane has pivots of its own, so here the rows do move, and each
 /// carries its number along in an extra column.
 template <Real T, int N>
 struct PivotedPacks {
   using Element = Pack<T>;
-  using Position = Pack<T>;
+  /// For each position, the lanes in which it is chosen.
+  using Position = std::array<FloatPack, N>;
   static constexpr Fixed<N> rows{}, cols{};
 
   Local<Element, N, N + 1> matrix;
@@ -22,13 +34,33 @@ struct PivotedPacks {
   Element load(int i, int j) const { return matrix.load(i, j); }
   T loadLane(int i, int j, int lane) const { return matrix.elements[i][j][lane]; }
 
-  /// In each lane, exchanges position k with the one that `other` names, which is not before k.
-  void exchange(FixedSize auto k, Position other) {
+  /// The pivot of step k in each lane, as `pivotPosition` finds it for one matrix: the first
+  /// greatest magnitude in column k from position k on. A candidate must exceed the greatest before
+  /// it, so a tie keeps the earlier position and a NaN is chosen only at k. A later position is
+  /// chosen in the lanes where it exceeded and no position after it did; only those are set.
+  Position pivot(FixedSize auto k) const {
+    Position exceeded, chosen;
+    Element largest = abs(load(k, k));
+    forRange(k + fixed<1>, rows, [&](auto i) {
+      const Element candidate = abs(load(i, k));
+      exceeded[i] = lanesAbove(candidate, largest);
+      largest = greater(candidate, largest);
+    });
+    __m128 later = _mm_setzero_ps();
+    forRange(k + fixed<1>, rows, [&](auto fromLast) {
+      constexpr int i = N + decltype(k)::value - decltype(fromLast)::value;
+      chosen[i] = _mm_andnot_ps(later, exceeded[i]);
+      later = _mm_or_ps(later, exceeded[i]);
+    });
+    return chosen;
+  }
+
+  /// In each lane, exchanges position k with the one that `chosen` names, if any.
+  void exchange(FixedSize auto k, const Position& chosen) {
     forRange(k + fixed<1>, rows, [&](int i) {
-      const auto chosen = __m128(other == T(i));
       forEach(matrix.cols, [&](int j) {
         const auto x = __m128(load(k, j)), y = __m128(load(i, j));
-        const __m128 flips = _mm_and_ps(_mm_xor_ps(x, y), chosen);
+        const __m128 flips = _mm_and_ps(_mm_xor_ps(x, y), chosen[i]);
         matrix.store(k, j, Element(_mm_xor_ps(x, flips)));
         matrix.store(i, j, Element(_mm_xor_ps(y, flips)));
       });
@@ -38,15 +70,17 @@ struct PivotedPacks {
 
 /// Whether `double` had the range for all that led to this factor: no product of two elements and
 /// no reciprocal of a pivot was subnormal, where the x87 unit would have kept more bits. No product
-/// overflows, since no multiplier exceeds 1.
+/// overflows, since no multiplier exceeds 1. The masks are named instructions, as in `lanesAbove`.
 template <int N>
 bool stayedInRange(const PivotedPacks<double, N>& factor) {
-  decltype(DoublePack{} > 0) outside{};
+  const __m128d large = _mm_set1_pd(0x1p1022), small = _mm_set1_pd(0x1p-511);
+  __m128d outside = _mm_setzero_pd();
   forEach(factor.rows, factor.cols, [&](int i, int j) {
     const DoublePack x = abs(factor.load(i, j));
-    outside |= i == j ? x > 0x1p1022 : (x < 0x1p-511) & (x != 0);
+    const __m128d tiny = _mm_and_pd(_mm_cmplt_pd(x, small), _mm_cmpneq_pd(x, _mm_setzero_pd()));
+    outside = _mm_or_pd(outside, i == j ? _mm_cmpgt_pd(x, large) : tiny);
   });
-  return !inAnyLane(outside);
+  return _mm_movemask_pd(outside) == 0;
 }
 
 /// Any product of two `float` is exact in `double`.

@@ -28,6 +28,5 @@ using Wide = std::conditional_t<Real<E>, X87,
 
 /// |x|. A scalar goes to the x87 unit, which tells subnormals apart even while SSE flushes them.
 inline X87 magnitude(Real auto x) { return abs(X87(x)); }
-inline auto magnitude(Packed auto x) { return abs(x); }
 
 }  // namespace vokm::solvers

@@ -68,6 +68,16 @@ void eliminateColumn(A& a, Size auto k) {
   });
 }
 
+/// The position of the pivot of step k, which matrices side by side find lane by lane themselves.
+template <Pivotable A>
+auto pivotOf(const A& a, Size auto k) {
+  if constexpr (requires { a.pivot(k); }) {
+    return a.pivot(k);
+  } else {
+    return pivotPosition(a, k, [](auto x) { return magnitude(x); });
+  }
+}
+
 /// Turns `a` into its factor, and returns how many rows are finished: all, unless a pivot is a NaN
 /// or below epsilon in magnitude (epsilon itself will do). Of the step that fails only the exchange
 /// is made.
@@ -76,7 +86,7 @@ int eliminate(Pivotable auto& a) {
   int finished = 0;
   forEach(a.rows, [&](auto k) {
     if (finished < k) return;
-    a.exchange(k, pivotPosition(a, k, [](auto x) { return magnitude(x); }));
+    a.exchange(k, pivotOf(a, k));
     if (!reachesEpsilon(a.load(k, k))) return;
     eliminateColumn<Order6FirstStep>(a, k);
     ++finished;

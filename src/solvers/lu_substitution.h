@@ -4,6 +4,7 @@
 
 #include <vokm.h>
 
+#include "core/gate.h"
 #include "core/objects.h"
 #include "core/pivoting.h"
 #include "core/summation.h"
@@ -36,7 +37,27 @@ struct WithDiagonal : Factor {
 };
 
 /// The orders 3 to 6 subtract the terms one at a time: forward those of y[1], y[2], ... and that of
-/// y[0] last, backward by descending column. Later rows use y and x unrounded.
+/// y[0] last, backward by descending column. Later rows use y and x unrounded. v holds P b, and
+/// then x; element(i, j) is the factor by position, its diagonal in the form `Form`, and rounded(y)
+/// rounds a value to the element type.
+template <Diagonal Form, EarlyRounding Early, class Work, int N>
+void solveUnrolled(Work (&v)[N], auto element, auto rounded) {
+  constexpr Fixed<N> n{};
+  const auto subtractTerm = [&](int i, int j) { v[i] = v[i] - element(i, j) * v[j]; };
+  forEach(n, [&](auto i) {
+    forRange(fixed<1>, i, [&](int j) { subtractTerm(i, j); });
+    if (i > 0) subtractTerm(i, 0);
+  });
+  if (Early == EarlyRounding::order6Y1 && n == 6) v[1] = rounded(v[1]);
+  forEach(n, [&](auto known) {
+    const int i = n - 1 - known;
+    forEach(known, [&](int j) { subtractTerm(i, n - 1 - j); });
+    const Work diagonal = element(i, i);
+    v[i] = Form == Diagonal::reciprocal ? v[i] * diagonal : v[i] / diagonal;
+  });
+}
+
+/// One system, on the unit of its element type.
 template <Diagonal Form, EarlyRounding Early, Unrolled X>
 void substituteUnrolled(const Unrolled auto& factor, const Unrolled auto& rowIndex, Unrolled auto b,
                         X x) {
@@ -44,21 +65,38 @@ void substituteUnrolled(const Unrolled auto& factor, const Unrolled auto& rowInd
   using Work = SolveWork<X>;
   constexpr auto n = decltype(x.cols){};
   Work v[n];  // y, and then x
-  const auto subtractTerm = [&](int i, int j) { v[i] = v[i] - Work(factor.load(i, j)) * v[j]; };
-
-  forEach(n, [&](auto i) {
-    v[i] = Work(b.load(0, rowIndex.load(0, i)));
-    forRange(fixed<1>, i, [&](int j) { subtractTerm(i, j); });
-    if (i > 0) subtractTerm(i, 0);
-  });
-  if (Early == EarlyRounding::order6Y1 && n == 6) v[1] = Work(narrow<T>(v[1]));
-  forEach(n, [&](auto known) {
-    const int i = n - 1 - known;
-    forEach(known, [&](int j) { subtractTerm(i, n - 1 - j); });
-    const Work diagonal(factor.load(i, i));
-    v[i] = Form == Diagonal::reciprocal ? v[i] * diagonal : v[i] / diagonal;
-  });
+  forEach(n, [&](int i) { v[i] = Work(b.load(0, rowIndex.load(0, i))); });
+  solveUnrolled<Form, Early>(
+      v, [&](int i, int j) { return Work(factor.load(i, j)); },
+      [](Work y) { return Work(narrow<T>(y)); });
   forEach(n, [&](int i) { x.store(0, i, narrow<T>(v[i])); });
+}
+
+/// Systems k and k + 1 side by side, each from its own factor and row numbers, in `double`: where
+/// SSE stands in for the x87 unit (`X87Gate`), the unrolled substitution of a divisor diagonal in
+/// packs, which needs no early rounding. Each element of a pack is read from its own address
+/// straight into an SSE register, and nothing is written.
+template <EarlyRounding Early, Unrolled M>
+auto substitutePair(int k, M matrix, Unrolled auto rowIndex, Unrolled auto b) {
+  constexpr auto n = decltype(matrix.rows){};
+  const auto pair = [](const byte* first, const byte* second) {
+    return DoublePack(
+        _mm_castsi128_pd(_mm_unpacklo_epi64(loadWord<8>(first), loadWord<8>(second))));
+  };
+  const auto factor = [&](int lane) { return pivoted(matrix[k + lane], rowIndex[k + lane]); };
+  const auto first = factor(0), second = factor(1);
+  Local<DoublePack, 1, n> v;
+  forEach(n, [&](int i) {
+    v.elements[0][i] = pair(b[k].address(0, first.rowAt(i)), b[k + 1].address(0, second.rowAt(i)));
+  });
+  solveUnrolled<Diagonal::divisor, Early>(
+      v.elements[0],
+      [&](int i, int j) {
+        return pair(first.matrix.address(first.rowAt(i), j),
+                    second.matrix.address(second.rowAt(i), j));
+      },
+      [](DoublePack y) { return y; });
+  return v;
 }
 
 /// Loops add up the terms of a row, ascending from +0.0, and subtract the sum. y lives in `x`, so
@@ -102,9 +140,17 @@ struct Substitute {
       const auto rows = hold(rowIndex);
       forEach(count, [&](int k) { substituteUnrolled<Form, Early>(factor, rows, b[k], x[k]); });
     } else {
-      forEach(count, [&](int k) {
+      const auto one = [&](int k) {
         substituteUnrolled<Form, Early>(factorOf(matrix[k], rowIndex[k]), rowIndex[k], b[k], x[k]);
-      });
+      };
+      // 64f systems with their own factors go in pairs behind the gate, four pairs to a check.
+      if constexpr (std::same_as<ElementOf<M>, double> && Form == Diagonal::divisor) {
+        const auto packed = [&](int k) { return substitutePair<Early>(k, matrix, rowIndex, b); };
+        const auto store = [&](int k, const auto& v) { abreast<double>(x, k).storeHeld(v); };
+        forEachGated(lanes<double>, fixed<4>, count, packed, store, one);
+      } else {
+        forEach(count, one);
+      }
     }
     return vokOk;
   }

@@ -120,7 +120,7 @@ TEST(Trace, ObjectsSideBySideGiveTheBitsOfTheX87Unit) {
     std::mt19937 generator(n);
     Call onX87("vokmTrace_ma_32f_P", Sizes(n).with("count", count), layouts::strided);
     for (int k = 0; k < count; ++k) {
-      Dense m = withSpecials(k % specialKinds, n, generator);
+      Dense m = withSpecials(k % specialKinds, n, n, generator);
       if (k % 3 == 1) m(k % n, k % n) = diagonal[k % std::size(diagonal)];
       onX87.write("src", k, m);
     }

@@ -10,6 +10,8 @@
 #include "support/conditioned.h"
 #include "support/faults.h"
 #include "support/model.h"
+#include "support/packed_paths.h"
+#include "support/spacing.h"
 
 namespace vokm::test {
 namespace {
@@ -205,6 +207,12 @@ TEST(LUDecomp, TheFirstPivotRowIsAnExactCopy) {
       EXPECT_EQ(call.run(), vokErrSingular);
       EXPECT_EQ(std::memcmp(call.address("dst", 0, 0, 1), &signallingNaN, size), 0) << name;
     }
+  }
+}
+
+TEST(LUBackSubst, SystemsSideBySideGiveTheBitsOfEachAlone) {
+  for (const auto& [name, layout] : kernelsMatching("LUBackSubst_mava_64f.*", Spacing::either)) {
+    for (const int n : {3, 4, 5, 6}) expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
   }
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,13 +39,13 @@ inline std::vector<Controls> everyControlState() {
   return all;
 }
 
-/// What a matrix of order n may hold, beside moderate random elements: values whose squares and
+/// What a matrix of rows x cols may hold, beside moderate random elements: values whose squares and
 /// products leave the range of `double` but not that of the x87 unit, subnormals, infinities and
 /// NaNs, quiet and signalling; and, in
 /// two factors of a product, values whose products are subnormal or overflow.
-inline Dense withSpecials(int kind, int n, std::mt19937& generator) {
-  Dense m = Dense::random(n, n, generator);
-  const int r = generator() % n, c = generator() % n;
+inline Dense withSpecials(int kind, int rows, int cols, std::mt19937& generator) {
+  Dense m = Dense::random(rows, cols, generator);
+  const int r = generator() % rows, c = generator() % cols;
   const double signalling = std::numeric_limits<double>::signaling_NaN();
   switch (kind) {
     case 0:
@@ -83,6 +86,18 @@ inline Dense withSpecials(int kind, int n, std::mt19937& generator) {
 }
 inline constexpr int specialKinds = 11;
 
+/// Of an operand's shape; row numbers are a permutation of 0, ..., n - 1, whatever the kind.
+inline Dense withSpecials(int kind, const Dense& shape, const OperandInfo& o,
+                          std::mt19937& generator) {
+  if (o.description != "indices" && o.description != "constindices") {
+    return withSpecials(kind, shape.rows, shape.cols, generator);
+  }
+  Dense numbers = shape;
+  std::iota(numbers.at.begin(), numbers.at.end(), 0);
+  std::ranges::shuffle(numbers.at, generator);
+  return numbers;
+}
+
 inline std::vector<uint64_t> bitsOf(const Dense& m) {
   std::vector<uint64_t> bits;
   for (const double x : m.at) bits.push_back(std::bit_cast<uint64_t>(x));
@@ -115,6 +130,8 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
       one.write(o.name, 0, all.read(o.name));
     }
   }
+  std::vector<Dense> shapes;
+  for (const std::string& source : arrays) shapes.push_back(all.read(source, 0));
   std::vector<std::vector<Dense>> objects;
   int kind = 0;
   for (int k = 0; k < count; ++k) {
@@ -123,9 +140,10 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
         run >= count / 128 && (run == last ? place % 7 == 3 : place == (23 * run) % 64);
     const int objectKind = special ? 1 + kind++ % (specialKinds - 1) : 0;
     objects.emplace_back();
-    for (const std::string& source : arrays) {
-      objects[k].push_back(withSpecials(objectKind, n, generator));
-      all.write(source, k, objects[k].back());
+    for (std::size_t s = 0; s < arrays.size(); ++s) {
+      const OperandInfo& o = all.info.operand(arrays[s]);
+      objects[k].push_back(withSpecials(objectKind, shapes[s], o, generator));
+      all.write(arrays[s], k, objects[k].back());
     }
   }
   for (const Controls& controls : everyControlState()) {
