@@ -39,6 +39,25 @@ VokResult forEachAbreastBy(int count, auto tryAbreast, auto one) {
   return vokOk;
 }
 
+/// Steps of `Step` objects from `first` on, while a whole step fits before `end`: compute(k) gives
+/// the results of objects k, ..., k + Step - 1 without writing anything, and finish(k, results)
+/// writes them. Each step is finished only once the next one is computed, so that what finishing
+/// costs (square roots, say) overlaps the next step's arithmetic rather than holding it up. Gives
+/// the first object that no step took.
+template <int Step>
+int inStepsFinishedLate(Fixed<Step>, int first, int end, auto compute, auto finish) {
+  if (end - first < Step) return first;
+  auto results = compute(first);
+  int k = first;
+  for (; end - k >= 2 * Step; k += Step) {
+    const auto next = compute(k + Step);
+    finish(k, results);
+    results = next;
+  }
+  finish(k, results);
+  return k + Step;
+}
+
 /// The same with tryPack(k), which does the `lanes<Lane>` objects from k on at once, or declines.
 template <Real Lane>
 VokResult forEachAbreast(int count, auto tryPack, auto one) {
