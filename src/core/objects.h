@@ -25,16 +25,14 @@ VokResult forEachObject(Size auto count, auto body, const Operand auto&... opera
   return result;
 }
 
-/// The same walk with a short cut: tryAbreast(k) does some of the objects from k on at once and
-/// gives how many, or declines with 0 and writes nothing. Then one(k) does object k alone and gives
-/// its status.
-VokResult forEachAbreastBy(int count, auto tryAbreast, auto one) {
-  for (int k = 0; k < count;) {
-    if (const int done = tryAbreast(k); done > 0) {
-      k += done;
-    } else if (const VokResult status = one(k++); status != vokOk) {
-      return status;
-    }
+/// The same walk with a short cut: tryPack(k) does the `lanes<Lane>` objects from k on at once, or
+/// declines with false and writes nothing. Then one(k) does object k alone and gives its status.
+template <Real Lane>
+VokResult forEachAbreast(int count, auto tryPack, auto one) {
+  for (int k = 0; k < count; ++k) {
+    while (count - k >= lanes<Lane> && tryPack(k)) k += lanes<Lane>;
+    if (k == count) break;
+    if (const VokResult status = one(k); status != vokOk) return status;
   }
   return vokOk;
 }
@@ -56,17 +54,6 @@ int inStepsFinishedLate(Fixed<Step>, int first, int end, auto compute, auto fini
   }
   finish(k, results);
   return k + Step;
-}
-
-/// The same with tryPack(k), which does the `lanes<Lane>` objects from k on at once, or declines.
-template <Real Lane>
-VokResult forEachAbreast(int count, auto tryPack, auto one) {
-  for (int k = 0; k < count; ++k) {
-    while (count - k >= lanes<Lane> && tryPack(k)) k += lanes<Lane>;
-    if (k == count) break;
-    if (const VokResult status = one(k); status != vokOk) return status;
-  }
-  return vokOk;
 }
 
 // A *walk* is a type whose `operator()(count, operands...)` does all the objects of a call.

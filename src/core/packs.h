@@ -172,12 +172,6 @@ auto& packOf(E& element, int i) {
   }
 }
 
-/// How `Abreast::load` reads an element of each object.
-enum class Loads {
-  oneByOne,     ///< each element alone
-  inRowBlocks,  ///< the block of columns that `held` reads with it, where rows move whole
-};
-
 /// Objects `first`, `first` + 1, ... of an array side by side, one to a lane of `Packs` packs. An
 /// algorithm without branches computes them all at once through this view.
 ///
@@ -187,7 +181,7 @@ enum class Loads {
 /// every element arrives unchanged and no flag is raised. Rows read go through the floating-point
 /// shuffles, since arithmetic takes them next; rows stored, through the integer unpacks: each
 /// measured faster than the other way.
-template <Real Lane, Matrix V, int Packs = 1, Loads HowLoaded = Loads::oneByOne>
+template <Real Lane, Matrix V, int Packs = 1>
 struct Abreast {
   using Element = PacksOf<Lane, Packs>;
   static constexpr int objects = Packs * lanes<Lane>;
@@ -197,19 +191,10 @@ struct Abreast {
   std::remove_const_t<decltype(V::rows)> rows = array.rows;
   std::remove_const_t<decltype(V::cols)> cols = array.cols;
 
-  /// In row blocks, where rows move whole and the columns are fixed, this reads the block of
-  /// columns around c that `held` would, so that loads of neighbouring columns share their loads
-  /// and transposes. That pays where an algorithm reads a row in order.
   Element load(int r, int c) const {
     Element e;
     forEach(fixed<Packs>, [&](int p) {
-      if constexpr (HowLoaded == Loads::inRowBlocks && movesRowsWhole &&
-                    FixedSize<decltype(cols)>) {
-        readRow(
-            r, p, [&](int) -> auto& { return packOf(e, p); }, c);
-      } else {
-        packOf(e, p) = gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c); });
-      }
+      packOf(e, p) = gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c); });
     });
     return e;
   }
@@ -292,23 +277,19 @@ struct Abreast {
   auto object(int p, int i) const { return array[first + p * lanes<Lane> + i]; }
   byte* at(int p, int i, int r, int c) const { return object(p, i).address(r, c); }
 
-  /// Sets pack(c) for each column c of row r to the elements of the objects of pack p; or, if
-  /// `only` is a column, pack(only) alone.
+  /// Sets pack(c) for each column c of row r to the elements of the objects of pack p.
   template <class Words = Pack<Lane>>
-  void readRow(int r, int p, auto pack, int only = -1) const {
+  void readRow(int r, int p, auto pack) const {
     forEachPack<Lane>(cols, [&]<int Width>(int c, Fixed<Width>) {
-      if (only >= 0 && (only < c || only >= c + Width)) return;
-      const auto set = [&](int j, auto column) {
-        if (only < 0 || c + j == only) pack(c + j) = column;
-      };
       if constexpr (!movesRowsWhole || Width == 1) {
         forEach(fixed<Width>, [&](int j) {
-          set(j, gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c + j); }));
+          pack(c + j) =
+              gather<Lane>(lanes<Lane>, [&](int i) { return object(p, i).load(r, c + j); });
         });
       } else {
         const auto words =
             loadTransposed<bytes, lanes<Lane>, Width, Words>([&](int i) { return at(p, i, r, c); });
-        forEach(fixed<Width>, [&](int j) { set(j, Pack<Lane>(words[j])); });
+        forEach(fixed<Width>, [&](int j) { pack(c + j) = Pack<Lane>(words[j]); });
       }
     });
   }
@@ -338,11 +319,6 @@ struct Abreast {
 
 template <Real Lane, int Packs = 1, Matrix V>
 Abreast<Lane, V, Packs> abreast(const V& array, int first) {
-  return {array, first};
-}
-
-template <Real Lane, int Packs = 1, Matrix V>
-Abreast<Lane, V, Packs, Loads::inRowBlocks> abreastInRowBlocks(const V& array, int first) {
   return {array, first};
 }
 
