@@ -3,7 +3,6 @@
 
 #include <type_traits>
 
-#include "core/elementwise.h"
 #include "core/gate.h"
 #include "core/objects.h"
 #include "core/runs.h"
@@ -137,24 +136,20 @@ PacksOf<Lane, Packs> sumsOfSquaresAbreast(const V& src, int first, Size auto run
   return sum;
 }
 
-/// Runs walk(array, runs, length) with the runs in which `sumsOfSquaresAbreast` reads each object
-/// of src: one long run where its rows are contiguous and follow one another, otherwise a run to
-/// each row. The long run is looped over: unrolled, it measured slower in the 32-bit build. Where
-/// the objects of an unrolled shape also follow one another, `array` sees them as gapless, so that
-/// each lies at a fixed offset from the first and one register reaches them all; otherwise it is
-/// src. Every element is read at its own address either way.
+/// Runs walk(runs, length) with the runs in which `sumsOfSquaresAbreast` reads each object of src:
+/// one long run where its rows are contiguous and follow one another, otherwise a run to each row.
+/// The long run is looped over: unrolled, it measured slower in the 32-bit build.
 VokResult inRunsOfObjects(const Placed auto& src, auto walk) {
   using V = std::remove_cvref_t<decltype(src)>;
   if constexpr (V::hasContiguousRows) {
     const int rows = src.rows, cols = src.cols;
-    if constexpr (Unrolled<V> && MayBeGapless<V>) {
-      if (isGapless(src)) return walk(asGapless(src), fixed<1>, rows * cols);
-    }
-    if (rows == 1 || src.place.rowStride == cols * int{sizeof(ElementOf<V>)}) {
-      return walk(src, fixed<1>, rows * cols);
+    if constexpr (std::same_as<decltype(src.place), Gapless<sizeof(ElementOf<V>), true>>) {
+      return walk(fixed<1>, rows * cols);
+    } else if (rows == 1 || src.place.rowStride == cols * int{sizeof(ElementOf<V>)}) {
+      return walk(fixed<1>, rows * cols);
     }
   }
-  return walk(src, src.rows, src.cols);
+  return walk(src.rows, src.cols);
 }
 
 /// How many packs go side by side for matrices of the shape of V: `many` for 25 elements or more
@@ -178,9 +173,9 @@ struct FloatsAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
     constexpr int Packs = packsFor<decltype(src)>(Few, Many);
     const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
-    return inRunsOfObjects(src, [&](const auto& array, auto runs, auto length) {
+    return inRunsOfObjects(src, [&](auto runs, auto length) {
       const auto sums = [&]<int N>(Fixed<N>, int k) {
-        return sumsOfSquaresAbreast<float, N>(array, k, runs, length);
+        return sumsOfSquaresAbreast<float, N>(src, k, runs, length);
       };
       const auto store = [&](int k, const auto& s) {
         abreast<float, int{sizeof(s) / sizeof(FloatPack)}>(dst, k).store(0, 0, sqrt(s));
@@ -209,9 +204,9 @@ struct DoublesAbreast {
       abreast<double, Packs>(dst, k).store(0, 0, roots);
     };
     constexpr auto group = fixed<Packs * lanes<double>>;
-    return inRunsOfObjects(src, [&](const auto& array, auto runs, auto length) {
+    return inRunsOfObjects(src, [&](auto runs, auto length) {
       const auto sums = [&](int k) {
-        return sumsOfSquaresAbreast<double, Packs>(array, k, runs, length);
+        return sumsOfSquaresAbreast<double, Packs>(src, k, runs, length);
       };
       if (liesApart(src, dst, count)) {
         const auto storeRoots = [&](int k, const auto& s) { store(k, sqrt(s)); };

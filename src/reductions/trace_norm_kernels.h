@@ -49,10 +49,9 @@ using FrobNorms = ByShape<Shapes, Untested, FrobNorm<OtherSquares>>;
 
 using SmallSquares = ShapeList<Square<1>, Square<2>, Square<3>, Square<4>, Square<5>, Square<6>>;
 using UsualShapes = ShapeList<Square<3>, OfWidth<4>, OfWidth<5>, OfWidth<6>>;
-/// `UsualShapes`, with the squares of orders 4 to 6 fixed too: where such matrices follow one
-/// another, each then lies at a fixed offset from the first (`inRunsOfObjects`).
-using FixedSquares =
-    ShapeList<Square<3>, Square<4>, Square<5>, Square<6>, OfWidth<4>, OfWidth<5>, OfWidth<6>>;
+/// `UsualShapes`, with the squares of orders 3 to 6 of gapless arrays apart.
+using FixedSquares = ShapeList<GaplessSquare<3>, GaplessSquare<4>, GaplessSquare<5>,
+                               GaplessSquare<6>, Square<3>, OfWidth<4>, OfWidth<5>, OfWidth<6>>;
 using Widths3To6 = ShapeList<OfWidth<3>, OfWidth<4>, OfWidth<5>, OfWidth<6>>;
 using Only3x3 = ShapeList<Square<3>>;
 
