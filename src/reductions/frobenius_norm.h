@@ -76,10 +76,11 @@ struct FrobeniusNormOf {
   }
 };
 
-/// Object `first` + i of an array, as at(i). Where the objects are gapless, this holds the address
-/// of object `first` alone, out of the optimizer's sight: it would otherwise keep an address for
-/// each object of a loop step, more than the 32-bit build has registers, where from the one every
-/// object lies at a fixed offset.
+/// Object `first` + i of an array, as at(i). Where the objects lie by strides, or without gaps,
+/// this holds the address of object `first` alone, out of the optimizer's sight: it would
+/// otherwise keep an address for each object of a loop step, which spills them from the registers
+/// in both builds, where from the one every object lies at a multiple of the stride, or at a
+/// fixed offset.
 template <Placed V>
 auto fromObject(const V& array, int first) {
   struct From {
@@ -87,11 +88,11 @@ auto fromObject(const V& array, int first) {
     int first;
     auto at(int i) const { return array[first + i]; }
   };
-  using Place = std::remove_cvref_t<decltype(array.place)>;
-  if constexpr (std::same_as<Place, Gapless<sizeof(ElementOf<V>), true>>) {
-    byte* pointer = array[first].place.pointer;
-    asm("" : "+r"(pointer));
-    return From{V::with(Place{pointer}, array.rows, array.cols), 0};
+  if constexpr (gate::hasStrides<std::remove_cvref_t<decltype(array.place)>>) {
+    auto place = array.place;
+    place.pointer = array[first].place.pointer;
+    asm("" : "+r"(place.pointer));
+    return From{V::with(place, array.rows, array.cols), 0};
   } else {
     return From{array, first};
   }
