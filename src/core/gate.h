@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/arithmetic.h"
+#include "core/objects.h"
 #include "core/packs.h"
 #include "core/views.h"
 
@@ -135,6 +136,7 @@ class X87Gate {
 enum class Stores {
   afterTheCheck,  ///< they wait in registers or on the stack until the check passes them
   asComputed,     ///< at once, which only a destination that lies apart from the sources allows
+  afterTheNext,   ///< as asComputed, but each step only once the next one is computed
 };
 
 /// Does objects 0, ..., count - 1 of a call whose prescribed arithmetic is the x87 unit's, in
@@ -167,19 +169,25 @@ VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed
     return true;
   };
   // Steps computed and not stored yet, for the check.
-  [[maybe_unused]] std::array<decltype(packed(k)), When == Stores::asComputed ? 0 : Steps> held;
+  [[maybe_unused]] std::array<decltype(packed(k)), When == Stores::afterTheCheck ? Steps : 0> held;
   while (gate.isOpen() && count - k >= checked) {
     gate::Mask nan{};
-    for (int i = 0; i < Steps; ++i) {
-      if constexpr (When == Stores::asComputed) {
-        auto results = packed(k + i * Group);
-        store(k + i * Group, results);
-        nan |= gate::nanLanes(results);
-      } else {
-        held[i] = packed(k + i * Group);
+    const auto storeNow = [&](int first, auto results) {
+      store(first, results);
+      nan |= gate::nanLanes(results);
+    };
+    if constexpr (When == Stores::afterTheNext) {
+      inStepsFinishedLate(fixed<Group>, k, k + checked, packed, storeNow);
+    } else {
+      for (int i = 0; i < Steps; ++i) {
+        if constexpr (When == Stores::asComputed) {
+          storeNow(k + i * Group, packed(k + i * Group));
+        } else {
+          held[i] = packed(k + i * Group);
+        }
       }
     }
-    const bool passes = When == Stores::asComputed ? gate.passes(nan) : gate.passes(held);
+    const bool passes = When == Stores::afterTheCheck ? gate.passes(held) : gate.passes(nan);
     if (passes) {
       if constexpr (When == Stores::afterTheCheck) {
         for (int i = 0; i < Steps; ++i) store(k + i * Group, held[i]);
@@ -213,6 +221,16 @@ template <int Group, int Steps>
 VokResult forEachGatedApart(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed,
                             auto store, auto one) {
   return forEachGatedStoring<Stores::asComputed>(group, steps, count, packed, store, one);
+}
+
+/// The same, each step stored only once the next one is computed (`inStepsFinishedLate`), so that
+/// what store does to the results before it writes them, such as taking square roots, overlaps the
+/// next step. Its operations count in the check of their step: they come before the read of the
+/// flags, and a NaN that they make from a number raises the invalid flag.
+template <int Group, int Steps>
+VokResult forEachGatedApartLate(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed,
+                                auto store, auto one) {
+  return forEachGatedStoring<Stores::afterTheNext>(group, steps, count, packed, store, one);
 }
 
 namespace gate {

@@ -25,21 +25,8 @@ VokResult forEachObject(Size auto count, auto body, const Operand auto&... opera
   return result;
 }
 
-/// The same walk with a short cut: tryAbreast(k) does some of the objects from k on at once and
-/// gives how many, or declines with 0 and writes nothing. Then one(k) does object k alone and gives
-/// its status.
-VokResult forEachAbreastBy(int count, auto tryAbreast, auto one) {
-  for (int k = 0; k < count;) {
-    if (const int done = tryAbreast(k); done > 0) {
-      k += done;
-    } else if (const VokResult status = one(k++); status != vokOk) {
-      return status;
-    }
-  }
-  return vokOk;
-}
-
-/// The same with tryPack(k), which does the `lanes<Lane>` objects from k on at once, or declines.
+/// The same walk with a short cut: tryPack(k) does the `lanes<Lane>` objects from k on at once, or
+/// declines with false and writes nothing. Then one(k) does object k alone and gives its status.
 template <Real Lane>
 VokResult forEachAbreast(int count, auto tryPack, auto one) {
   for (int k = 0; k < count; ++k) {
@@ -48,6 +35,25 @@ VokResult forEachAbreast(int count, auto tryPack, auto one) {
     if (const VokResult status = one(k); status != vokOk) return status;
   }
   return vokOk;
+}
+
+/// Steps of `Step` objects from `first` on, while a whole step fits before `end`: compute(k) gives
+/// the results of objects k, ..., k + Step - 1 without writing anything, and finish(k, results)
+/// writes them. Each step is finished only once the next one is computed, so that what finishing
+/// costs (square roots, say) overlaps the next step's arithmetic rather than holding it up. Gives
+/// the first object that no step took.
+template <int Step>
+int inStepsFinishedLate(Fixed<Step>, int first, int end, auto compute, auto finish) {
+  if (end - first < Step) return first;
+  auto results = compute(first);
+  int k = first;
+  for (; end - k >= 2 * Step; k += Step) {
+    const auto next = compute(k + Step);
+    finish(k, results);
+    results = next;
+  }
+  finish(k, results);
+  return k + Step;
 }
 
 // A *walk* is a type whose `operator()(count, operands...)` does all the objects of a call.

@@ -194,12 +194,6 @@ auto& packOf(E& element, int i) {
   }
 }
 
-/// How `Abreast::load` reads an element of each object.
-enum class Loads {
-  oneByOne,     ///< each element alone
-  inRowBlocks,  ///< the block of columns that `held` reads with it, where rows move whole
-};
-
 /// Objects `first`, `first` + 1, ... of an array side by side, one to a lane of `Packs` packs. An
 /// algorithm without branches computes them all at once through this view.
 ///
@@ -209,7 +203,7 @@ enum class Loads {
 /// every element arrives unchanged and no flag is raised. Rows read go through the floating-point
 /// shuffles, since arithmetic takes them next; rows stored, through the integer unpacks: each
 /// measured faster than the other way.
-template <Real Lane, Matrix V, int Packs = 1, Loads HowLoaded = Loads::oneByOne>
+template <Real Lane, Matrix V, int Packs = 1>
 struct Abreast {
   using Element = PacksOf<Lane, Packs>;
   static constexpr int objects = Packs * lanes<Lane>;
@@ -219,20 +213,9 @@ struct Abreast {
   std::remove_const_t<decltype(V::rows)> rows = array.rows;
   std::remove_const_t<decltype(V::cols)> cols = array.cols;
 
-  /// In row blocks, where rows move whole and the columns are fixed, this reads the block of
-  /// columns around c that `held` would, so that loads of neighbouring columns share their loads
-  /// and transposes. That pays where an algorithm reads a row in order.
   Element load(int r, int c) const {
     Element e;
-    forEach(fixed<Packs>, [&](int p) {
-      if constexpr (HowLoaded == Loads::inRowBlocks && movesRowsWhole &&
-                    FixedSize<decltype(cols)>) {
-        readRow(
-            r, p, [&](int) -> auto& { return packOf(e, p); }, c);
-      } else {
-        packOf(e, p) = column(r, c, p);
-      }
-    });
+    forEach(fixed<Packs>, [&](int p) { packOf(e, p) = column(r, c, p); });
     return e;
   }
   void store(int r, int c, Element e) const {
@@ -329,21 +312,16 @@ struct Abreast {
     }
   }
 
-  /// Sets pack(c) for each column c of row r to the elements of the objects of pack p; or, if
-  /// `only` is a column, pack(only) alone.
+  /// Sets pack(c) for each column c of row r to the elements of the objects of pack p.
   template <class Words = Pack<Lane>>
-  void readRow(int r, int p, auto pack, int only = -1) const {
+  void readRow(int r, int p, auto pack) const {
     forEachPack<Lane>(cols, [&]<int Width>(int c, Fixed<Width>) {
-      if (only >= 0 && (only < c || only >= c + Width)) return;
-      const auto set = [&](int j, auto column) {
-        if (only < 0 || c + j == only) pack(c + j) = column;
-      };
       if constexpr (!movesRowsWhole || Width == 1) {
-        forEach(fixed<Width>, [&](int j) { set(j, column(r, c + j, p)); });
+        forEach(fixed<Width>, [&](int j) { pack(c + j) = column(r, c + j, p); });
       } else {
         const auto words =
             loadTransposed<bytes, lanes<Lane>, Width, Words>([&](int i) { return at(p, i, r, c); });
-        forEach(fixed<Width>, [&](int j) { set(j, Pack<Lane>(words[j])); });
+        forEach(fixed<Width>, [&](int j) { pack(c + j) = Pack<Lane>(words[j]); });
       }
     });
   }
@@ -373,11 +351,6 @@ struct Abreast {
 
 template <Real Lane, int Packs = 1, Matrix V>
 Abreast<Lane, V, Packs> abreast(const V& array, int first) {
-  return {array, first};
-}
-
-template <Real Lane, int Packs = 1, Matrix V>
-Abreast<Lane, V, Packs, Loads::inRowBlocks> abreastInRowBlocks(const V& array, int first) {
   return {array, first};
 }
 

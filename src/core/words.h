@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -111,6 +112,22 @@ void transposeLanes(Block<Bytes, W>& w) {
       w[3] = pick.template operator()<2, 3, 6, 7>(ab23, cd23);
     }
   }
+}
+
+/// The pairs of floats at address(0), ..., address(3), transposed: word 0 holds the first float of
+/// each pair, in order, and word 1 the second. Two pairs go into one word, by an 8-byte load and a
+/// load into its upper half, and each word of the result is one shuffle of two of those. A column
+/// so costs what it costs in a transposed block of four (a load into an upper half counts as a
+/// shuffle), but in one round of shuffles instead of two, and in three registers instead of four
+/// and temporaries. No other byte is read.
+template <class W>
+std::array<W, 2> loadPairsTransposed(auto address) {
+  const auto twoPairs = [&](int i) {
+    const __m128 low = _mm_castsi128_ps(loadWord<8>(address(i)));
+    return _mm_loadh_pi(low, reinterpret_cast<const __m64*>(address(i + 1)));
+  };
+  const __m128 first = twoPairs(0), last = twoPairs(2);
+  return {W(_mm_shuffle_ps(first, last, 0x88)), W(_mm_shuffle_ps(first, last, 0xDD))};
 }
 
 /// Words 0 to Rows - 1 of `Width` lanes of `Bytes` bytes, each at address(i), transposed: word c

@@ -3,6 +3,7 @@
 
 #include <vokm.h>
 
+#include "core/elementwise.h"
 #include "core/views.h"
 
 namespace vokm::reductions {
@@ -11,6 +12,20 @@ template <int N>
 struct Square {
   static bool fits(const Placed auto& m) { return m.rows == N && m.cols == N; }
   static auto fix(const Placed auto& m) { return m.with(m.place, fixed<N>, fixed<N>); }
+};
+
+/// N x N matrices of an array whose matrices and rows follow one another without gaps, seen as
+/// such: from the first, each matrix then lies at a fixed offset. Every element is read at its own
+/// address all the same.
+template <int N>
+struct GaplessSquare {
+  static bool fits(const Placed auto& m) {
+    if constexpr (MayBeGapless<std::remove_cvref_t<decltype(m)>>) {
+      return Square<N>::fits(m) && isGapless(m);
+    }
+    return false;
+  }
+  static auto fix(const Placed auto& m) { return asGapless(Square<N>::fix(m)); }
 };
 
 /// N columns and any number of rows.

@@ -76,25 +76,55 @@ struct FrobeniusNormOf {
   }
 };
 
+/// Object `first` + i of an array, as at(i). Where the objects lie by strides, or without gaps,
+/// this holds the address of object `first` alone, out of the optimizer's sight: it would
+/// otherwise keep an address for each object of a loop step, which spills them from the registers
+/// in both builds, where from the one every object lies at a multiple of the stride, or at a
+/// fixed offset.
+template <Placed V>
+auto fromObject(const V& array, int first) {
+  struct From {
+    V array;
+    int first;
+    auto at(int i) const { return array[first + i]; }
+  };
+  if constexpr (gate::hasStrides<std::remove_cvref_t<decltype(array.place)>>) {
+    auto place = array.place;
+    place.pointer = array[first].place.pointer;
+    asm("" : "+r"(place.pointer));
+    return From{V::with(place, array.rows, array.cols), 0};
+  } else {
+    return From{array, first};
+  }
+}
+
 /// The sums of squares of objects first, first + 1, ... of an array, side by side in `Packs` packs
 /// of Lane, in the order of `OneByOne`: each object is read as `runs` runs of `length` adjacent
-/// elements, each in ascending order (`inRunsOfObjects`). Where rows are contiguous, a block of up
-/// to `lanes<Lane>` elements of each object of a pack is read as one word and the words are
-/// transposed in registers, so that every element arrives unchanged; otherwise each element is
-/// read alone.
+/// elements, each in ascending order (`inRunsOfObjects`). Where rows are contiguous, the elements
+/// of each object of a pack are read two at a time and transposed in registers
+/// (`loadPairsTransposed`, `loadTransposed`), so that every element arrives unchanged; otherwise
+/// each element is read alone. Pairs of floats measured faster than blocks of four, whose
+/// transposes take two rounds of shuffles and more registers than the 32-bit build has.
 template <Real Lane, int Packs, Placed V>
 PacksOf<Lane, Packs> sumsOfSquaresAbreast(const V& src, int first, Size auto runs,
                                           Size auto length) {
   constexpr int width = lanes<Lane>;
+  const auto array = fromObject(src, first);
   PacksOf<Lane, Packs> sum{};
   forEach(runs, [&](int r) {
-    forEachPack<Lane>(length, [&]<int Width>(int e, Fixed<Width>) {
+    forEachPack<double>(length, [&]<int Width>(int e, Fixed<Width>) {  // pairs, then a single one
       forEach(fixed<Packs>, [&](int p) {
-        const auto object = [&](int i) { return src[first + p * width + i]; };
+        const auto object = [&](int i) { return array.at(p * width + i); };
         const auto add = [&](Pack<Lane> x) { packOf(sum, p) = packOf(sum, p) + x * x; };
         if constexpr (V::hasContiguousRows) {
           const auto at = [&](int i) { return object(i).address(r, e); };
-          const auto words = loadTransposed<sizeof(Lane), width, Width, Pack<Lane>>(at);
+          const auto words = [&] {
+            if constexpr (std::same_as<Lane, float> && Width == 2) {
+              return loadPairsTransposed<FloatPack>(at);
+            } else {
+              return loadTransposed<sizeof(Lane), width, Width, Pack<Lane>>(at);
+            }
+          }();
           forEach(fixed<Width>, [&](int j) { add(words[j]); });
         } else {
           forEach(fixed<Width>, [&](int j) {
@@ -107,20 +137,6 @@ PacksOf<Lane, Packs> sumsOfSquaresAbreast(const V& src, int first, Size auto run
   return sum;
 }
 
-/// Whether each row of a view fills whole packs of its element type.
-template <Placed V>
-inline constexpr bool fillsPacks = [] {
-  if constexpr (FixedSize<decltype(V::cols)>) {
-    return decltype(V::cols)::value % lanes<ElementOf<V>> == 0;
-  }
-  return false;
-}();
-
-/// Where rows fill whole packs, the 64-bit build measured the `float` norms faster through the row
-/// blocks of `Abreast`, and the 32-bit build, with half as many XMM registers, through
-/// `sumsOfSquaresAbreast`.
-inline constexpr bool rowBlocksForWholePacks = sizeof(void*) == 8;
-
 /// Runs walk(runs, length) with the runs in which `sumsOfSquaresAbreast` reads each object of src:
 /// one long run where its rows are contiguous and follow one another, otherwise a run to each row.
 /// The long run is looped over: unrolled, it measured slower in the 32-bit build.
@@ -128,41 +144,14 @@ VokResult inRunsOfObjects(const Placed auto& src, auto walk) {
   using V = std::remove_cvref_t<decltype(src)>;
   if constexpr (V::hasContiguousRows) {
     const int rows = src.rows, cols = src.cols;
-    if (rows == 1 || src.place.rowStride == cols * int{sizeof(ElementOf<V>)}) {
+    if constexpr (std::same_as<decltype(src.place), Gapless<sizeof(ElementOf<V>), true>>) {
+      return walk(fixed<1>, rows * cols);
+    } else if (rows == 1 || src.place.rowStride == cols * int{sizeof(ElementOf<V>)}) {
       return walk(fixed<1>, rows * cols);
     }
   }
   return walk(src.rows, src.cols);
 }
-
-/// The untested norms of an array of `float` matrices, `OneByOne`. Each addition waits for the one
-/// before it, so `Packs` packs of four matrices go side by side, and then single packs.
-template <int Packs>
-struct FloatsAbreast {
-  VokResult operator()(int count, Placed auto src, Placed auto dst) const {
-    const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
-    const auto one = [&](int k) { return norm(src[k], dst[k]); };
-    return inRunsOfObjects(src, [&](auto runs, auto length) {
-      const auto packs = [&](int k, auto width) {
-        constexpr int n = decltype(width)::value;
-        const auto sums = [&] {
-          if constexpr (fillsPacks<decltype(src)> && rowBlocksForWholePacks) {
-            return OneByOne<PacksOf<float, n>>::sumOfSquares(abreastInRowBlocks<float, n>(src, k));
-          } else {
-            return sumsOfSquaresAbreast<float, n>(src, k, runs, length);
-          }
-        }();
-        abreast<float, n>(dst, k).store(0, 0, sqrt(sums));
-        return width * lanes<float>;
-      };
-      const auto tryAbreast = [&](int k) {
-        if (count - k >= Packs * lanes<float>) return packs(k, fixed<Packs>);
-        return count - k >= lanes<float> ? packs(k, fixed<1>) : 0;
-      };
-      return forEachAbreastBy(count, tryAbreast, one);
-    });
-  }
-};
 
 /// How many packs go side by side for matrices of the shape of V: `many` for 25 elements or more
 /// in an unrolled shape, or for widths of 5 or more, and `few` otherwise. A matrix's additions wait
@@ -176,10 +165,36 @@ constexpr int packsFor(int few, int many) {
   }
 }
 
+/// The untested norms of an array of `float` matrices, `OneByOne`, `packsFor` `Few` or `Many`
+/// packs of four matrices side by side, and then single packs. Each step's square roots are taken
+/// once the next step's sums are computed (`inStepsFinishedLate`): they then overlap its additions,
+/// which each wait for the one before.
+template <int Few, int Many>
+struct FloatsAbreast {
+  VokResult operator()(int count, Placed auto src, Placed auto dst) const {
+    constexpr int Packs = packsFor<decltype(src)>(Few, Many);
+    const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
+    return inRunsOfObjects(src, [&](auto runs, auto length) {
+      const auto sums = [&]<int N>(Fixed<N>, int k) {
+        return sumsOfSquaresAbreast<float, N>(src, k, runs, length);
+      };
+      const auto store = [&](int k, const auto& s) {
+        abreast<float, int{sizeof(s) / sizeof(FloatPack)}>(dst, k).store(0, 0, sqrt(s));
+      };
+      const auto step = [&](int k) { return sums(fixed<Packs>, k); };
+      int k = inStepsFinishedLate(fixed<Packs * lanes<float>>, 0, count, step, store);
+      for (; count - k >= lanes<float>; k += lanes<float>) store(k, sums(fixed<1>, k));
+      for (; k < count; ++k) norm(src[k], dst[k]);
+      return vokOk;
+    });
+  }
+};
+
 /// The untested norms of an array of `double` matrices, `OneByOne<X87>`. Where the gate is open,
 /// packs of two matrices go side by side in `double`, with the bits of the x87 unit, `packsFor`
 /// `Few` or `Many`, in checks of `Checked` matrices, or of `ApartChecked` where the norms lie apart
-/// from the matrices.
+/// from the matrices. There the square roots of a step are taken once the next step's sums are
+/// computed (`forEachGatedApartLate`), so that they overlap its additions.
 template <int Few, int Many, int Checked, int ApartChecked>
 struct DoublesAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
@@ -191,13 +206,16 @@ struct DoublesAbreast {
     };
     constexpr auto group = fixed<Packs * lanes<double>>;
     return inRunsOfObjects(src, [&](auto runs, auto length) {
-      const auto packed = [&](int k) {
-        return sqrt(sumsOfSquaresAbreast<double, Packs>(src, k, runs, length));
+      const auto sums = [&](int k) {
+        return sumsOfSquaresAbreast<double, Packs>(src, k, runs, length);
       };
       if (liesApart(src, dst, count)) {
-        return forEachGatedApart(group, fixed<ApartChecked / group>, count, packed, store, one);
+        const auto storeRoots = [&](int k, const auto& s) { store(k, sqrt(s)); };
+        return forEachGatedApartLate(group, fixed<ApartChecked / group>, count, sums, storeRoots,
+                                     one);
       }
-      return forEachGated(group, fixed<Checked / group>, count, packed, store, one);
+      const auto roots = [&](int k) { return sqrt(sums(k)); };
+      return forEachGated(group, fixed<Checked / group>, count, roots, store, one);
     });
   }
 };

@@ -39,7 +39,7 @@ using TraceArrayLGeneral_64f = Trace<Rotated<X87>,      FromZero<X87>>;
 template <class Squares, ZeroTest Test = ZeroTest::atLeast>
 using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
-using Untested32f = AtAnySize<FloatsAbreast<2>>;
+using Untested32f = AtAnySize<FloatsAbreast<2, 3>>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
 using UntestedGated = AtAnySize<DoublesAbreast<2, 4, 32, 256>>;
 
@@ -49,6 +49,9 @@ using FrobNorms = ByShape<Shapes, Untested, FrobNorm<OtherSquares>>;
 
 using SmallSquares = ShapeList<Square<1>, Square<2>, Square<3>, Square<4>, Square<5>, Square<6>>;
 using UsualShapes = ShapeList<Square<3>, OfWidth<4>, OfWidth<5>, OfWidth<6>>;
+/// `UsualShapes`, with the squares of orders 3 to 6 of gapless arrays apart.
+using FixedSquares = ShapeList<GaplessSquare<3>, GaplessSquare<4>, GaplessSquare<5>,
+                               GaplessSquare<6>, Square<3>, OfWidth<4>, OfWidth<5>, OfWidth<6>>;
 using Widths3To6 = ShapeList<OfWidth<3>, OfWidth<4>, OfWidth<5>, OfWidth<6>>;
 using Only3x3 = ShapeList<Square<3>>;
 
@@ -59,17 +62,17 @@ using FrobNormP_32f = FrobNorm<TwoByTwo<float>>;
 using FrobNorm_64f  = UntestedX87;
 using FrobNormP_64f = FrobNorm<TwoByTwo<X87>, ZeroTest::below>;
 
-//                                          unrolled     their norms  other shapes
-using FrobNormArrayFast_32f     = FrobNorms<UsualShapes, Untested32f, InRuns<float>>;
-using FrobNormArrayGeneral_32f  = FrobNorms<UsualShapes, Untested32f, OneByOne<float>>;
-using FrobNormArrayP_32f        = FrobNorms<Only3x3,     Untested32f, TwoByTwo<float>>;
-using FrobNormArrayLFast_32f    = FrobNorms<UsualShapes, Untested32f, InRuns<float>>;
-using FrobNormArrayLGeneral_32f = FrobNorms<UsualShapes, Untested32f, OneByOne<float>>;
-using FrobNormArrayFast_64f     = FrobNorms<UsualShapes, UntestedGated, InRuns<double>>;
-using FrobNormArrayGeneral_64f  = FrobNorms<UsualShapes, UntestedGated, OneByOne<X87>>;
-using FrobNormArrayP_64f        = FrobNorms<Only3x3,     UntestedGated, TwoByTwo<X87>>;
-using FrobNormArrayLFast_64f    = FrobNorms<UsualShapes, UntestedGated, InRuns<double>>;
-using FrobNormArrayLGeneral_64f = FrobNorms<Widths3To6,  UntestedGated, OneByOne<X87>>;
+//                                          unrolled      their norms    other shapes
+using FrobNormArrayFast_32f     = FrobNorms<FixedSquares, Untested32f,   InRuns<float>>;
+using FrobNormArrayGeneral_32f  = FrobNorms<UsualShapes,  Untested32f,   OneByOne<float>>;
+using FrobNormArrayP_32f        = FrobNorms<Only3x3,      Untested32f,   TwoByTwo<float>>;
+using FrobNormArrayLFast_32f    = FrobNorms<UsualShapes,  Untested32f,   InRuns<float>>;
+using FrobNormArrayLGeneral_32f = FrobNorms<UsualShapes,  Untested32f,   OneByOne<float>>;
+using FrobNormArrayFast_64f     = FrobNorms<FixedSquares, UntestedGated, InRuns<double>>;
+using FrobNormArrayGeneral_64f  = FrobNorms<UsualShapes,  UntestedGated, OneByOne<X87>>;
+using FrobNormArrayP_64f        = FrobNorms<Only3x3,      UntestedGated, TwoByTwo<X87>>;
+using FrobNormArrayLFast_64f    = FrobNorms<UsualShapes,  UntestedGated, InRuns<double>>;
+using FrobNormArrayLGeneral_64f = FrobNorms<Widths3To6,   UntestedGated, OneByOne<X87>>;
 // clang-format on
 
 }  // namespace vokm::reductions

@@ -123,5 +123,36 @@ TEST(ForEachGated, AnErrorAloneEndsTheWalkAndAWarningComesLast) {
   EXPECT_EQ(std::string(warning.how.begin(), warning.how.end()), "xxppx");
 }
 
+/// A walk whose stores take the square roots of their results, each step once the next one is
+/// computed: a check fails where a store, of its first step or its last, takes a root of a
+/// negative number.
+TEST(ForEachGatedApartLate, CountsWhatTheStoresComputeInTheirCheck) {
+  MatchingControls controls(0);
+  std::vector<double> values;
+  for (int k = 1; k <= 17; ++k) values.push_back(k == 5 || k == 15 ? -1 : k * k);
+  std::vector<double> roots(values.size());
+  std::string how(values.size(), '-');
+  const auto packed = [&](int k) {
+    volatile double x[] = {values[k], values[k + 1]};  // unknown to the compiler
+    return DoublePack{x[0], x[1]};
+  };
+  const auto store = [&](int k, DoublePack squares) {
+    const DoublePack r = sqrt(squares);
+    roots[k] = r[0], roots[k + 1] = r[1];
+    how[k] = how[k + 1] = 'p';
+  };
+  const auto one = [&](int k) {
+    roots[k] = values[k] < 0 ? 0 : std::sqrt(values[k]);
+    how[k] = 'x';
+  };
+  EXPECT_EQ(forEachGatedApartLate(fixed<2>, fixed<2>, int(values.size()), packed, store, one),
+            vokOk);
+  EXPECT_EQ(how, "ppppxxxxppppxxxxx");
+  for (int k = 0; k < int(values.size()); ++k) {
+    EXPECT_EQ(roots[k], values[k] < 0 ? 0 : k + 1) << k;
+  }
+  EXPECT_EQ(_mm_getcsr() & 0x1F, 0u);  // the failed checks took back their invalid flags
+}
+
 }  // namespace
 }  // namespace vokm::test

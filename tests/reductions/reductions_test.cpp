@@ -227,7 +227,12 @@ TEST(FrobNorm, GroupsItsSquaresByKernelShapeAndAddress) {
 }
 
 TEST(FrobNorm, ObjectsSideBySideGiveTheBitsOfEachAlone) {
-  for (const auto& [name, layout] : kernelsMatching("FrobNorm_ma_..f(_P|_L)?", Spacing::either)) {
+  auto kernels = kernelsMatching("FrobNorm_ma_..f(_P|_L)?", Spacing::either);
+  // Rows apart: each row is a run of its own.
+  for (const std::string& name : exportsMatching("FrobNorm_ma_..f(_L)?")) {
+    kernels.emplace_back(name, layouts::padded);
+  }
+  for (const auto& [name, layout] : kernels) {
     for (const int n : {3, 4, 6}) expectPackedAsAlone(name, n, 12 * 64 + 5, layout);
   }
 }
