@@ -43,6 +43,8 @@ class Partition {
         aInverse_(invertLeadingBlock()),
         n_(negatedTimes(aInverse_, block(0, 2, two, rest))),
         s_(plus(block(2, 2, rest, rest), times(block(2, 0, rest, two), n_))) {}
+  /// The partition reads p again when it tests an inverse, so it takes no temporary.
+  explicit Partition(Local<Work, Order, Order>&&) = delete;
 
   /// Whether a row of S has outgrown its source row so far that rounding would swamp the result.
   /// That happens when A is nearly singular, however regular the whole matrix is. On packs, lane by
