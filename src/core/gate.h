@@ -153,7 +153,6 @@ template <Stores When, int Group, int Steps>
 VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store,
                               auto one) {
   constexpr int checked = Group * Steps;
-  X87Gate gate;
   VokResult result = vokOk;
   int k = 0;
   // Objects k, ..., end - 1 alone; false after an error, which is then the result.
@@ -168,6 +167,13 @@ VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed
     }
     return true;
   };
+  // A call too short to fill one check never reads the controls: the gate would cost it more
+  // than it could save.
+  if (count < checked) {
+    alone(count);
+    return result;
+  }
+  X87Gate gate;
   // Steps computed and not stored yet, for the check.
   [[maybe_unused]] std::array<decltype(packed(k)), When == Stores::afterTheCheck ? Steps : 0> held;
   while (gate.isOpen() && count - k >= checked) {

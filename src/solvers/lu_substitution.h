@@ -37,14 +37,15 @@ struct WithDiagonal : Factor {
 };
 
 /// The orders 3 to 6 subtract the terms one at a time: forward those of y[1], y[2], ... and that of
-/// y[0] last, backward by descending column. Later rows use y and x unrounded. v holds P b, and
-/// then x; element(i, j) is the factor by position, its diagonal in the form `Form`, and rounded(y)
-/// rounds a value to the element type.
+/// y[0] last, backward by descending column. Later rows use y and x unrounded. v receives y, and
+/// then x; source(i) is element i of P b, read as its row begins, element(i, j) the factor by
+/// position, its diagonal in the form `Form`, and rounded(y) rounds a value to the element type.
 template <Diagonal Form, EarlyRounding Early, class Work, int N>
-void solveUnrolled(Work (&v)[N], auto element, auto rounded) {
+void solveUnrolled(Work (&v)[N], auto source, auto element, auto rounded) {
   constexpr Fixed<N> n{};
   const auto subtractTerm = [&](int i, int j) { v[i] = v[i] - element(i, j) * v[j]; };
   forEach(n, [&](auto i) {
+    v[i] = source(i);
     forRange(fixed<1>, i, [&](int j) { subtractTerm(i, j); });
     if (i > 0) subtractTerm(i, 0);
   });
@@ -65,9 +66,9 @@ void substituteUnrolled(const Unrolled auto& factor, const Unrolled auto& rowInd
   using Work = SolveWork<X>;
   constexpr auto n = decltype(x.cols){};
   Work v[n];  // y, and then x
-  forEach(n, [&](int i) { v[i] = Work(b.load(0, rowIndex.load(0, i))); });
   solveUnrolled<Form, Early>(
-      v, [&](int i, int j) { return Work(factor.load(i, j)); },
+      v, [&](int i) { return Work(b.load(0, rowIndex.load(0, i))); },
+      [&](int i, int j) { return Work(factor.load(i, j)); },
       [](Work y) { return Work(narrow<T>(y)); });
   forEach(n, [&](int i) { x.store(0, i, narrow<T>(v[i])); });
 }
@@ -86,11 +87,11 @@ auto substitutePair(int k, M matrix, Unrolled auto rowIndex, Unrolled auto b) {
   const auto factor = [&](int lane) { return pivoted(matrix[k + lane], rowIndex[k + lane]); };
   const auto first = factor(0), second = factor(1);
   Local<DoublePack, 1, n> v;
-  forEach(n, [&](int i) {
-    v.elements[0][i] = pair(b[k].address(0, first.rowAt(i)), b[k + 1].address(0, second.rowAt(i)));
-  });
   solveUnrolled<Diagonal::divisor, Early>(
       v.elements[0],
+      [&](int i) {
+        return pair(b[k].address(0, first.rowAt(i)), b[k + 1].address(0, second.rowAt(i)));
+      },
       [&](int i, int j) {
         return pair(first.matrix.address(first.rowAt(i), j),
                     second.matrix.address(second.rowAt(i), j));
