@@ -31,10 +31,45 @@ inline DoublePack sqrt(DoublePack x) { return _mm_sqrt_pd(x); }
 inline FloatPack abs(FloatPack x) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), x); }
 inline DoublePack abs(DoublePack x) { return _mm_andnot_pd(_mm_set1_pd(-0.0), x); }
 
-/// Whether a comparison of packs, or of scalars, holds in some lane.
+/// Whether a comparison of packs, or of scalars, holds in some lane, or in every lane.
 inline bool inAnyLane(bool holds) { return holds; }
+inline bool inEveryLane(bool holds) { return holds; }
 bool inAnyLane(auto holds) { return _mm_movemask_epi8(__m128i(holds)) != 0; }
-bool inEveryLane(auto holds) { return !inAnyLane(!holds); }
+bool inEveryLane(auto holds) { return _mm_movemask_epi8(__m128i(holds)) == 0xffff; }
+
+/// The lanes of a pack where a comparison holds, as all ones, and as bits of an SSE register. A
+/// comparison of packs written as an operator is a vector of booleans, which the compiler may
+/// combine in 64-bit integer arithmetic for packs of `double`: the 32-bit target does that in pairs
+/// of general registers and through memory. The comparisons and combinations here are named
+/// instructions, and so stay in SSE registers. Each means lane by lane what its operator means of
+/// scalars, NaNs included; of scalars, the functions are the operators themselves.
+struct LaneMask {
+  __m128 bits;
+
+  friend LaneMask operator|(LaneMask a, LaneMask b) { return {_mm_or_ps(a.bits, b.bits)}; }
+  friend LaneMask operator&(LaneMask a, LaneMask b) { return {_mm_and_ps(a.bits, b.bits)}; }
+  friend LaneMask operator!(LaneMask a) {
+    return {_mm_xor_ps(a.bits, _mm_castsi128_ps(_mm_set1_epi32(-1)))};
+  }
+  /// Whether it holds in lane i of a pack of `double`.
+  bool inDoubleLane(int i) const { return (_mm_movemask_pd(_mm_castps_pd(bits)) >> i & 1) != 0; }
+};
+
+inline bool inAnyLane(LaneMask holds) { return _mm_movemask_ps(holds.bits) != 0; }
+inline bool inEveryLane(LaneMask holds) { return _mm_movemask_ps(holds.bits) == 0xf; }
+
+/// a > b: a NaN fails.
+inline bool lanesAbove(Real auto a, Real auto b) { return a > b; }
+inline LaneMask lanesAbove(FloatPack a, FloatPack b) { return {_mm_cmpgt_ps(a, b)}; }
+inline LaneMask lanesAbove(DoublePack a, DoublePack b) {
+  return {_mm_castpd_ps(_mm_cmpgt_pd(a, b))};
+}
+
+/// a <= b: a NaN fails.
+inline bool lanesAtMost(Real auto a, Real auto b) { return a <= b; }
+inline LaneMask lanesAtMost(DoublePack a, DoublePack b) {
+  return {_mm_castpd_ps(_mm_cmple_pd(a, b))};
+}
 
 /// The pack of lane(0), ..., lane(Width - 1); a scalar if Width is 1. Spare lanes repeat the used
 /// ones, so that they raise no exception of their own.

@@ -48,12 +48,12 @@ class Partition {
 
   /// Whether a row of S has outgrown its source row so far that rounding would swamp the result.
   /// That happens when A is nearly singular, however regular the whole matrix is. On packs, lane by
-  /// lane.
+  /// lane, as a `LaneMask`.
   auto grows() const {
     constexpr double growthLimit = 64;
-    decltype(p_.load(0, 0) > p_.load(0, 0)) grown{};
+    decltype(lanesAbove(p_.load(0, 0), p_.load(0, 0))) grown{};
     forEach(rest, [&](int i) {
-      grown = grown | (largestInRow(s_, i) > growthLimit * largestInRow(p_, 2 + i));
+      grown = grown | lanesAbove(largestInRow(s_, i), growthLimit * largestInRow(p_, 2 + i));
     });
     return grown;
   }
@@ -61,13 +61,13 @@ class Partition {
   /// Whether the leading block is well conditioned in itself: its largest element times the
   /// largest of its inverse at most 32. A block beyond that spoils the partition however regular
   /// the whole matrix is, and it shows before the complement is inverted. A NaN passes. On packs,
-  /// lane by lane.
+  /// lane by lane, as a `LaneMask`.
   auto hasRegularLead() const {
-    constexpr double conditionLimit = 32;
+    constexpr int conditionLimit = 32;
     const Work condition =
         largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return p_.load(i / 2, i % 2); }) *
         largestMagnitude(fixed<0>, fixed<4>, [&](int i) { return aInverse_.load(i / 2, i % 2); });
-    return !(condition > conditionLimit);
+    return !lanesAbove(condition, number<Work>(conditionLimit));
   }
 
   /// Whether an inverse that this partition gave from a well-conditioned leading block is as
@@ -77,7 +77,8 @@ class Partition {
   /// column must stay within 20 n u ||P||_1 ||X||_1, u the unit roundoff. Over random matrices and
   /// matrices of condition up to 1e4, every inverse whose whole residual exceeded 30 n u ||P||_1
   /// ||X||_1 had more than 29 of it in these rows, and at 20 about 0.7% of the accurate ones fail
-  /// too. A NaN passes, so that it reaches the destination.
+  /// too. A NaN passes, so that it reaches the destination. On packs, lane by lane, as a
+  /// `LaneMask`.
   ///
   /// The bound is first taken from lower bounds of the norms: the widest of the first two columns
   /// of X, and of P in 32-bit code (all columns of P in 64-bit code). Rounding is monotonic, so a
@@ -108,10 +109,11 @@ class Partition {
     constexpr auto columnsFirst = fixed<columnsOfPFirst>;
     const Work leadingP = widestColumn(p_, fixed<0>, columnsFirst, Work{});
     const Work leadingInverse = widestColumn(inverse, fixed<0>, two, Work{});
-    const auto surely = residual <= scale * leadingP * leadingInverse;
+    const auto surely = lanesAtMost(residual, scale * leadingP * leadingInverse);
     if (inEveryLane(surely)) return surely;
     const Work normP = widestColumn(p_, columnsFirst, fixed<Order>, leadingP);
-    return !(residual > scale * normP * widestColumn(inverse, two, fixed<Order>, leadingInverse));
+    return !lanesAbove(residual,
+                       scale * normP * widestColumn(inverse, two, fixed<Order>, leadingInverse));
   }
 
   /// Fails if S does.
@@ -218,13 +220,14 @@ struct ByBlocks {
     // gives the decision of the x87 unit while it stays in range. Where a lane fails or leaves
     // that range, the matrices go alone.
     const DoublePack lead = blockDeterminant(a, {});
-    if (!inEveryLane(abs(lead) <= std::numeric_limits<double>::max()) || !Test::passes(lead)) {
+    const DoublePack largest = _mm_set1_pd(std::numeric_limits<double>::max());
+    if (!inEveryLane(lanesAtMost(abs(lead), largest)) || !Test::passes(lead)) {
       return false;
     }
     const Partition blocks(a);
-    const auto served = (!blocks.grows()) & blocks.hasRegularLead();
+    const LaneMask served = (!blocks.grows()) & blocks.hasRegularLead();
     if (!inAnyLane(served) || !blocks.template invert<Test>(inverse)) return false;
-    const auto accurate = served & blocks.isAccurate(inverse);
+    const LaneMask accurate = served & blocks.isAccurate(inverse);
     return inEveryLane(accurate) || invertLanesAgain(a, accurate, inverse, rows);
   }
 
@@ -234,11 +237,11 @@ struct ByBlocks {
   /// slower.
   template <int N>
   [[gnu::noinline, gnu::flatten]] static bool invertLanesAgain(
-      const Local<DoublePack, N, N>& a, auto kept, Local<DoublePack, N, N>& inverse,
+      const Local<DoublePack, N, N>& a, LaneMask kept, Local<DoublePack, N, N>& inverse,
       std::array<DestinationRows<N>, lanes<double>>& rows) {
     bool regular = true;
     forEach(lanes<double>, [&](int lane) {
-      if (kept[lane] || !regular) return;
+      if (kept.inDoubleLane(lane) || !regular) return;
       const auto one = tabulate(a.rows, a.cols, [&](int r, int c) { return a.load(r, c)[lane]; });
       Local<double, N, N> alone;
       regular = invertAgain(one, alone, rows[lane]);

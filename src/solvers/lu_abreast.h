@@ -10,12 +10,7 @@
 
 namespace vokm::solvers {
 
-/// For packs: the lanes where a > b, and in each lane a if a > b, else b (b where either is a NaN).
-/// The instructions are named so that their masks stay bits of SSE registers: as vector booleans,
-/// the compiler may combine them in 64-bit integer arithmetic, which the 32-bit target does in
-/// general registers and through memory.
-inline __m128 lanesAbove(FloatPack a, FloatPack b) { return _mm_cmpgt_ps(a, b); }
-inline __m128 lanesAbove(DoublePack a, DoublePack b) { return __m128(_mm_cmpgt_pd(a, b)); }
+/// For packs: in each lane a if a > b, else b (b where either is a NaN).
 inline FloatPack greater(FloatPack a, FloatPack b) { return _mm_max_ps(a, b); }
 inline DoublePack greater(DoublePack a, DoublePack b) { return _mm_max_pd(a, b); }
 
@@ -43,7 +38,7 @@ struct PivotedPacks {
     Element largest = abs(load(k, k));
     forRange(k + fixed<1>, rows, [&](auto i) {
       const Element candidate = abs(load(i, k));
-      exceeded[i] = lanesAbove(candidate, largest);
+      exceeded[i] = lanesAbove(candidate, largest).bits;
       largest = greater(candidate, largest);
     });
     __m128 later = _mm_setzero_ps();
@@ -70,7 +65,8 @@ struct PivotedPacks {
 
 /// Whether `double` had the range for all that led to this factor: no product of two elements and
 /// no reciprocal of a pivot was subnormal, where the x87 unit would have kept more bits. No product
-/// overflows, since no multiplier exceeds 1. The masks are named instructions, as in `lanesAbove`.
+/// overflows, since no multiplier exceeds 1. The masks are named instructions, as those of
+/// `LaneMask`.
 template <int N>
 bool stayedInRange(const PivotedPacks<double, N>& factor) {
   const __m128d large = _mm_set1_pd(0x1p1022), small = _mm_set1_pd(0x1p-511);
