@@ -63,26 +63,41 @@ concept SumsPairs = Unrolled<A> && requires(const A& a, const B& b) {
   { Sum::pair(a.cols, a, b, 0) } -> std::same_as<DoublePack>;
 };
 
+/// The walk of dot products that forms those of objects k and k + 1 at once, one to each lane, and
+/// stores their results together; an object without a partner is taken alone.
+template <class Sum>
+struct InPairs {
+  VokResult operator()(Size auto count, Placed auto a, Placed auto b, Placed auto dst) const {
+    const auto results = dst.with(dst.place, fixed<1>, count);
+    forEachPack<double>(count, [&]<int Width>(int k, Fixed<Width> width) {
+      if constexpr (Width == 2) {
+        storePack(results, 0, k, width, Sum::pair(a.cols, a, b, k));
+      } else {
+        DotProductOf<Sum>{}(a[k], b[k], dst[k]);
+      }
+    });
+    return vokOk;
+  }
+};
+
 /// The walk of dot products. A sum that `SumsPairs`, on contiguous vectors of 3 to 6 elements,
-/// takes two objects at a time, and stores their results together. Any other sum of 3 to 6 terms
-/// takes two objects to a step, one after the other, on its operands seen as gapless where they
-/// are, so that the loop needs fewer instructions and registers; each object is still read, summed
-/// and stored before the next.
+/// takes two objects at a time (`InPairs`). Any other sum of 3 to 6 terms takes two objects to a
+/// step, one after the other, each object still read, summed and stored before the next; it sees
+/// its operands as gapless where they are, so that the loop needs fewer instructions and registers.
+/// Pairs are seen so in 32-bit code only, where the strides of two arrays and of the results do
+/// not otherwise stay in registers through a step; in 64-bit code they do, and the gapless loop
+/// measured slower for 64f at order 3.
 template <class Sum>
 struct EachDotProduct {
   template <Placed A, Placed B, Placed Dst>
   VokResult operator()(Size auto count, A a, B b, Dst dst) const {
     if constexpr (SumsPairs<Sum, A, B> && A::hasContiguousRows && B::hasContiguousRows &&
                   Dst::hasContiguousRows) {
-      const auto results = dst.with(dst.place, fixed<1>, count);
-      forEachPack<double>(count, [&]<int Width>(int k, Fixed<Width> width) {
-        if constexpr (Width == 2) {
-          storePack(results, 0, k, width, Sum::pair(a.cols, a, b, k));
-        } else {
-          DotProductOf<Sum>{}(a[k], b[k], dst[k]);
-        }
-      });
-      return vokOk;
+      if constexpr (sizeof(void*) == 4) {
+        return GaplessWherePossible<InPairs<Sum>>{}(count, a, b, dst);
+      } else {
+        return InPairs<Sum>{}(count, a, b, dst);
+      }
     } else if constexpr (Unrolled<A>) {
       return GaplessWherePossible<InTwos<DotProductOf<Sum>>>{}(count, a, b, dst);
     } else {
