@@ -65,18 +65,17 @@ struct PivotedPacks {
 
 /// Whether `double` had the range for all that led to this factor: no product of two elements and
 /// no reciprocal of a pivot was subnormal, where the x87 unit would have kept more bits. No product
-/// overflows, since no multiplier exceeds 1. The masks are named instructions, as those of
-/// `LaneMask`.
+/// overflows, since no multiplier exceeds 1. A NaN counts as in range: it is no subnormal.
 template <int N>
 bool stayedInRange(const PivotedPacks<double, N>& factor) {
-  const __m128d large = _mm_set1_pd(0x1p1022), small = _mm_set1_pd(0x1p-511);
-  __m128d outside = _mm_setzero_pd();
+  const DoublePack large = _mm_set1_pd(0x1p1022), small = _mm_set1_pd(0x1p-511);
+  LaneMask outside{};
   forEach(factor.rows, factor.cols, [&](int i, int j) {
     const DoublePack x = abs(factor.load(i, j));
-    const __m128d tiny = _mm_and_pd(_mm_cmplt_pd(x, small), _mm_cmpneq_pd(x, _mm_setzero_pd()));
-    outside = _mm_or_pd(outside, i == j ? _mm_cmpgt_pd(x, large) : tiny);
+    const LaneMask tiny = lanesAbove(small, x) & lanesAbove(x, DoublePack{});
+    outside = outside | (i == j ? lanesAbove(x, large) : tiny);
   });
-  return _mm_movemask_pd(outside) == 0;
+  return !inAnyLane(outside);
 }
 
 /// Any product of two `float` is exact in `double`.
