@@ -37,6 +37,26 @@ VokResult forEachAbreast(int count, auto tryPack, auto one) {
   return vokOk;
 }
 
+/// From object k on, tryPack(k) for each whole pack, as `forEachAbreast` does, until one declines
+/// or no whole pack is left: the first object that it did not do.
+template <Real Lane>
+int packsFrom(int k, int count, auto tryPack) {
+  while (count - k >= lanes<Lane> && tryPack(k)) k += lanes<Lane>;
+  return k;
+}
+
+/// The walk of `forEachAbreast` with its packs given as a run: packs(k) does whole packs from
+/// object k on and gives the first object that it did not do, as `packsFrom` does, so that the run
+/// can lie in a function of its own.
+VokResult forEachAbreastFrom(int count, auto packs, auto one) {
+  for (int k = 0; k < count; ++k) {
+    k = packs(k);
+    if (k == count) break;
+    if (const VokResult status = one(k); status != vokOk) return status;
+  }
+  return vokOk;
+}
+
 /// Steps of `Step` objects from `first` on, while a whole step fits before `end`: compute(k) gives
 /// the results of objects k, ..., k + Step - 1 without writing anything, and finish(k, results)
 /// writes them. Each step is finished only once the next one is computed, so that what finishing

@@ -36,8 +36,9 @@ auto hold(const Abreast<Lane, V>& matrices) {
 }
 
 /// Inverts one matrix, or several side by side, into dst[first] and on. They are written one after
-/// another, so where destinations overlap the later element stays.
-template <ClosedForm Method, Unrolled Src, Unrolled Dst>
+/// another, so where destinations overlap the later element stays. Above order 4 the method is
+/// reached out of line, one copy for the whole library, unless `inlineMethod`.
+template <ClosedForm Method, bool inlineMethod = false, Unrolled Src, Unrolled Dst>
 bool invertInto(const Src& src, Dst dst, int first) {
   using Lane = LaneOf<ElementOf<Src>>;
   constexpr int matrices = sizeof(ElementOf<Src>) / sizeof(Lane);
@@ -55,7 +56,7 @@ bool invertInto(const Src& src, Dst dst, int first) {
     }
   }
   ();
-  if constexpr (n <= 4) {
+  if constexpr (n <= 4 || inlineMethod) {
     if (!Method::invert(a, inverse, methodRows)) return false;
   } else {
     if (!outOfLine(invertBy<Method>, a, inverse, methodRows)) return false;
@@ -73,6 +74,25 @@ bool invertInto(const Src& src, Dst dst, int first) {
   }
   return true;
 }
+
+/// Whether the packs of an array of order N are read, inverted and written by one function of their
+/// own, the method inlined in it, rather than by the walk around the one shared copy of the method.
+/// All the code that runs for a pack is then one block that the compiler lays out, and its speed no
+/// longer follows where the linker puts the method relative to each walk. Measured on the 32-bit
+/// build at order 6 in float, whose method is 12 KB of straight-line code: 59 to 75 ns a matrix
+/// over 68 placements of the shared method, 55.6 to 58.2 over 24 placements of the one function.
+template <class Lane, int N>
+inline constexpr bool packsInOneFunction =
+    sizeof(void*) == 4 && N == 6 && std::same_as<Lane, float>;
+
+/// Inverts whole packs of matrices from k on, until one declines: the first matrix not done.
+template <ClosedForm Method>
+inline constexpr auto invertPacksFrom = [](const auto& src, const auto& dst, int k, int count) {
+  using T = ElementOf<std::remove_cvref_t<decltype(src)>>;
+  return packsFrom<T>(k, count, [&](int first) {
+    return invertInto<Method, true>(abreast<T>(src, first), dst, first);
+  });
+};
 
 /// Whether arrays of order 4 that go side by side are scheduled before registers are allocated
 /// (`scheduled`). With the sixteen SSE registers of x86-64 they measured 7% faster in double and 4%
@@ -117,7 +137,14 @@ struct InClosedForm {
     const auto one = [&](int k) {
       return invertInto<Method>(src[k], dst, k) ? vokOk : vokErrSingular;
     };
-    return forEachAbreast<T>(count, tryPack, one);
+    if constexpr (abreastAtAll<Src> && packsInOneFunction<T, decltype(Src::rows)::value>) {
+      const auto run = [&](int k) {
+        return packs ? outOfLine(invertPacksFrom<Method>, src, dst, k, int(count)) : k;
+      };
+      return forEachAbreastFrom(count, run, one);
+    } else {
+      return forEachAbreast<T>(count, tryPack, one);
+    }
   }
 };
 
