@@ -24,12 +24,21 @@ namespace vokm {
   return f(arguments...);
 }
 
-/// The same, scheduled before registers are allocated, with an eye on how many values are live: for
-/// long straight-line formulas whose values outnumber the registers. Inlined code takes the options
+/// The same, with every statement kept in the block where it is written: none is sunk past a branch
+/// towards the only path that uses it. For long straight-line formulas that a test divides, so that
+/// what follows the test can start while the test's own chain runs. Inlined code takes the options
 /// of the function that it lands in, so they sit here, on the outermost function, and hold for all
 /// that f calls.
-[[gnu::noinline, gnu::flatten, gnu::optimize("schedule-insns", "sched-pressure")]] auto scheduled(
-    auto f, auto... arguments) {
+[[gnu::noinline, gnu::flatten, gnu::optimize("no-tree-sink")]] auto unsunk(auto f,
+                                                                           auto... arguments) {
+  return f(arguments...);
+}
+
+/// As `unsunk`, and scheduled before registers are allocated, with an eye on how many values are
+/// live: for such formulas whose values outnumber the registers.
+[[gnu::noinline, gnu::flatten,
+  gnu::optimize("schedule-insns", "sched-pressure", "no-tree-sink")]] auto
+scheduled(auto f, auto... arguments) {
   return f(arguments...);
 }
 

@@ -94,10 +94,21 @@ inline constexpr auto invertPacksFrom = [](const auto& src, const auto& dst, int
   });
 };
 
-/// Whether arrays of order 4 that go side by side are scheduled before registers are allocated
-/// (`scheduled`). With the sixteen SSE registers of x86-64 they measured 7% faster in double and 4%
-/// in float; with the eight of i386, double gained nothing and float lost 7%.
-inline constexpr bool scheduledAtOrder4 = sizeof(void*) == 8;
+/// Arrays of order 4 that go side by side are walked out of line, with every statement kept where
+/// it is written (`unsunk`): otherwise the compiler sinks the twelve cofactors that the determinant
+/// does not use past its test, so that they start only after it, while the pair products that they
+/// share stay live across it. With the sixteen SSE registers of x86-64, both types are also
+/// scheduled before registers are allocated (`scheduled`). Measured against sinking: natively 9%
+/// faster in double and 13% in float, scheduled; in i386 code, double 6% faster scheduled (2% not),
+/// float 8% faster unscheduled (no gain scheduled).
+template <class T>
+VokResult walkAtOrder4(auto walk, auto... operands) {
+  if constexpr (sizeof(void*) == 4 && std::same_as<T, float>) {
+    return unsunk(walk, operands...);
+  } else {
+    return scheduled(walk, operands...);
+  }
+}
 
 /// A contiguous array goes a pack at a time, where the method allows it under the thread's
 /// controls. The buffer is not touched.
@@ -109,8 +120,9 @@ struct InClosedForm {
 
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto buffer, Unrolled auto dst) const {
-    if constexpr (decltype(Src::rows)::value == 4 && abreastAtAll<Src> && scheduledAtOrder4) {
-      return scheduled([](auto... operands) { return walk(operands...); }, count, src, buffer, dst);
+    if constexpr (decltype(Src::rows)::value == 4 && abreastAtAll<Src>) {
+      return walkAtOrder4<ElementOf<Src>>([](auto... operands) { return walk(operands...); }, count,
+                                          src, buffer, dst);
     } else {
       return walk(count, src, buffer, dst);
     }
