@@ -35,10 +35,13 @@ auto hold(const Abreast<Lane, V>& matrices) {
   }
 }
 
+/// Where the code of a method above order 4 lies: in the one copy that the whole library shares, or
+/// inlined in its caller.
+enum class MethodCode { shared, inlined };
+
 /// Inverts one matrix, or several side by side, into dst[first] and on. They are written one after
-/// another, so where destinations overlap the later element stays. Above order 4 the method is
-/// reached out of line, one copy for the whole library, unless `inlineMethod`.
-template <ClosedForm Method, bool inlineMethod = false, Unrolled Src, Unrolled Dst>
+/// another, so where destinations overlap the later element stays.
+template <ClosedForm Method, MethodCode code = MethodCode::shared, Unrolled Src, Unrolled Dst>
 bool invertInto(const Src& src, Dst dst, int first) {
   using Lane = LaneOf<ElementOf<Src>>;
   constexpr int matrices = sizeof(ElementOf<Src>) / sizeof(Lane);
@@ -56,7 +59,7 @@ bool invertInto(const Src& src, Dst dst, int first) {
     }
   }
   ();
-  if constexpr (n <= 4 || inlineMethod) {
+  if constexpr (n <= 4 || code == MethodCode::inlined) {
     if (!Method::invert(a, inverse, methodRows)) return false;
   } else {
     if (!outOfLine(invertBy<Method>, a, inverse, methodRows)) return false;
@@ -90,7 +93,7 @@ template <ClosedForm Method>
 inline constexpr auto invertPacksFrom = [](const auto& src, const auto& dst, int k, int count) {
   using T = ElementOf<std::remove_cvref_t<decltype(src)>>;
   return packsFrom<T>(k, count, [&](int first) {
-    return invertInto<Method, true>(abreast<T>(src, first), dst, first);
+    return invertInto<Method, MethodCode::inlined>(abreast<T>(src, first), dst, first);
   });
 };
 
