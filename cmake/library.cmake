@@ -12,6 +12,11 @@ target_include_directories(vokm
 # The library calls nothing outside itself, so no loop may become a call of memset or memcpy.
 set(self_contained -fno-exceptions -fno-rtti -fno-stack-protector
                    -fno-tree-loop-distribute-patterns -minline-all-stringops)
+# Every loop starts on a 64-byte boundary, so that the speed of a short loop over the objects no
+# longer follows where the linker happens to put it as other code changes size. Measured: the
+# native Transpose_ma of 32f order 4 took 1.4 or 1.7 ns an object by placement alone, 1.4 aligned;
+# the DLL's Invert_ma of 64f order 6 took 157 ns aligned against 176. It costs about 5% in size.
+target_compile_options(vokm PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-falign-loops=64>)
 
 if(WIN32)
   enable_language(RC)
