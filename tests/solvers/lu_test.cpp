@@ -210,6 +210,17 @@ TEST(LUDecomp, TheFirstPivotRowIsAnExactCopy) {
   }
 }
 
+/// First with the kinds of special matrices that the range test of factors side by side must
+/// catch, and no NaN or infinity, which would end the array early; then with every kind.
+TEST(LUDecomp, MatricesSideBySideGiveTheBitsOfEachAlone) {
+  for (const auto& [name, layout] : kernelsMatching("LUDecomp_ma_..f(_P|_L)?", Spacing::either)) {
+    for (const int n : {3, 4, 5, 6}) {
+      expectPackedAsAlone(name, n, 4 * 64 + 5, layout, Alone::asCalled, {1, 2, 3, 4, 8, 9, 10});
+      expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
+    }
+  }
+}
+
 TEST(LUBackSubst, SystemsSideBySideGiveTheBitsOfEachAlone) {
   for (const auto& [name, layout] : kernelsMatching("LUBackSubst_mava_64f.*", Spacing::either)) {
     for (const int n : {3, 4, 5, 6}) expectPackedAsAlone(name, n, 4 * 64 + 5, layout);

@@ -107,23 +107,31 @@ inline std::vector<uint64_t> bitsOf(const Dense& m) {
 /// Lays out `count` matrices of order n in each array source, in runs of 64: a first half of
 /// moderate ones, then runs with one special object each at changing places, then one with a
 /// special object in every seventh place, and the rest with one more. A special object holds the
-/// same kind of special matrix in every array source; a single source is the same in both calls.
-/// `count` must leave whole groups of each kind for the kernel. Expects the call on all of them to
-/// give, in every control state, the bits of a call on each object alone, and a warning if any of
-/// those calls gives one.
+/// same kind of special matrix in every array source, the kinds taken in turn from `kinds` (all of
+/// them if it is empty); a single source is the same in both calls. `count` must leave whole groups
+/// of each kind for the kernel. Expects the call on all of them to give, in every control state,
+/// the bits of a call on each object alone in every array it writes, and a warning if any of those
+/// calls gives one. Where an object alone fails with an error, the call must give that error, and
+/// leave the objects after it as they were.
 ///
 /// A kernel that packs even a lone object is held to `Alone::onX87`: the call on each object alone
 /// runs with denormals-are-zero added, which shuts the gate and leaves a path that uses no SSE
 /// arithmetic as it was.
 enum class Alone { asCalled, onX87 };
 inline void expectPackedAsAlone(const std::string& name, int n, int count, Layout layout,
-                                Alone alone = Alone::asCalled) {
+                                Alone alone = Alone::asCalled, std::vector<int> kinds = {}) {
+  if (kinds.empty()) {
+    for (int kind = 1; kind < specialKinds; ++kind) kinds.push_back(kind);
+  }
   std::mt19937 generator(n);
   Call all(name, Sizes(n).with("count", count), layout);
   Call one(name, Sizes(n).with("count", 1), layout);
-  std::vector<std::string> arrays;
+  std::vector<std::string> arrays, results;
   for (const OperandInfo& o : all.info.operands) {
-    if (!o.isSource) continue;
+    if (!o.isSource) {
+      if (o.isArray) results.push_back(o.name);
+      continue;
+    }
     if (o.isArray) {
       arrays.push_back(o.name);
     } else {
@@ -138,7 +146,7 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
     const int run = k / 64, place = k % 64, last = count / 64 - 1;
     const bool special =
         run >= count / 128 && (run == last ? place % 7 == 3 : place == (23 * run) % 64);
-    const int objectKind = special ? 1 + kind++ % (specialKinds - 1) : 0;
+    const int objectKind = special ? kinds[kind++ % kinds.size()] : 0;
     objects.emplace_back();
     for (std::size_t s = 0; s < arrays.size(); ++s) {
       const OperandInfo& o = all.info.operand(arrays[s]);
@@ -152,17 +160,31 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
                  << " rounding " << int(controls.x87Rounding) << ", SSE rounding "
                  << int(controls.sseRounding) << " FTZ " << controls.flushToZero << " DAZ "
                  << controls.denormalsAreZero << " flags " << controls.sseFlags);
+    std::vector<std::vector<Dense>> before(count);
+    for (int k = 0; k < count; ++k) {
+      for (const std::string& result : results) before[k].push_back(all.read(result, k));
+    }
     const VokResult status = all.run(controls);
-    VokResult warning = vokOk;  // none of the objects fails
+    VokResult expected = vokOk;  // none of the objects fails or warns
     Controls aloneControls = controls;
     if (alone == Alone::onX87) aloneControls.denormalsAreZero = true;
-    for (int k = 0; k < count; ++k) {
+    int k = 0;
+    for (; k < count && expected >= vokOk; ++k) {
       for (std::size_t s = 0; s < arrays.size(); ++s) one.write(arrays[s], 0, objects[k][s]);
-      if (const VokResult status = one.run(aloneControls); status != vokOk) warning = status;
-      ASSERT_EQ(bitsOf(all.read("dst", k)), bitsOf(one.read("dst", 0)))
-          << "object " << k << objects[k][0];
+      if (const VokResult status = one.run(aloneControls); status != vokOk) expected = status;
+      if (expected < vokOk) break;
+      for (const std::string& result : results) {
+        ASSERT_EQ(bitsOf(all.read(result, k)), bitsOf(one.read(result, 0)))
+            << result << " of object " << k << objects[k][0];
+      }
     }
-    EXPECT_EQ(status, warning);
+    for (++k; k < count; ++k) {
+      for (std::size_t r = 0; r < results.size(); ++r) {
+        ASSERT_EQ(bitsOf(all.read(results[r], k)), bitsOf(before[k][r]))
+            << results[r] << " of object " << k << ", after the one that failed";
+      }
+    }
+    EXPECT_EQ(status, expected);
   }
 }
 
