@@ -103,7 +103,7 @@ inline constexpr auto invertPacksFrom = [](const auto& src, const auto& dst, int
 /// share stay live across it. With the sixteen SSE registers of x86-64, both types are also
 /// scheduled before registers are allocated (`scheduled`). Measured against sinking: natively 9%
 /// faster in double and 13% in float, scheduled; in i386 code, double 6% faster scheduled (2% not),
-/// float 8% faster unscheduled (no gain scheduled).
+/// float 8 to 9% faster unscheduled (no gain scheduled).
 template <class T>
 VokResult walkAtOrder4(auto walk, auto... operands) {
   if constexpr (sizeof(void*) == 4 && std::same_as<T, float>) {

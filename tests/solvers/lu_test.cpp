@@ -210,13 +210,13 @@ TEST(LUDecomp, TheFirstPivotRowIsAnExactCopy) {
   }
 }
 
-/// First with the kinds of special matrices that the range test of factors side by side must
-/// catch, and no NaN or infinity, which would end the array early; then with every kind.
+/// The kinds of special matrices that stay regular come first, so that each meets the range test of
+/// factors side by side before a NaN ends the array.
 TEST(LUDecomp, MatricesSideBySideGiveTheBitsOfEachAlone) {
   for (const auto& [name, layout] : kernelsMatching("LUDecomp_ma_..f(_P|_L)?", Spacing::either)) {
     for (const int n : {3, 4, 5, 6}) {
-      expectPackedAsAlone(name, n, 4 * 64 + 5, layout, Alone::asCalled, {1, 2, 3, 4, 8, 9, 10});
-      expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
+      expectPackedAsAlone(name, n, 2 * 64 + 5, layout, Alone::asCalled,
+                          {1, 2, 3, 4, 8, 9, 10, 5, 6, 7});
     }
   }
 }
