@@ -51,6 +51,9 @@ struct LaneMask {
   friend LaneMask operator!(LaneMask a) {
     return {_mm_xor_ps(a.bits, _mm_castsi128_ps(_mm_set1_epi32(-1)))};
   }
+  /// The lanes of this mask that are not in `other`: a & !other in one instruction, which the
+  /// compiler does not make of the two.
+  LaneMask butNot(LaneMask other) const { return {_mm_andnot_ps(other.bits, bits)}; }
   /// Whether it holds in lane i of a pack of `double`.
   bool inDoubleLane(int i) const { return (_mm_movemask_pd(_mm_castps_pd(bits)) >> i & 1) != 0; }
 };

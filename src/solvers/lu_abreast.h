@@ -20,7 +20,7 @@ template <Real T, int N>
 struct PivotedPacks {
   using Element = Pack<T>;
   /// For each position, the lanes in which it is chosen.
-  using Position = std::array<FloatPack, N>;
+  using Position = std::array<LaneMask, N>;
   static constexpr Fixed<N> rows{}, cols{};
 
   Local<Element, N, N + 1> matrix;
@@ -38,14 +38,14 @@ struct PivotedPacks {
     Element largest = abs(load(k, k));
     forRange(k + fixed<1>, rows, [&](auto i) {
       const Element candidate = abs(load(i, k));
-      exceeded[i] = lanesAbove(candidate, largest).bits;
+      exceeded[i] = lanesAbove(candidate, largest);
       largest = greater(candidate, largest);
     });
-    __m128 later = _mm_setzero_ps();
+    LaneMask later{};
     forRange(k + fixed<1>, rows, [&](auto fromLast) {
       constexpr int i = N + decltype(k)::value - decltype(fromLast)::value;
-      chosen[i] = _mm_andnot_ps(later, exceeded[i]);
-      later = _mm_or_ps(later, exceeded[i]);
+      chosen[i] = exceeded[i].butNot(later);
+      later = later | exceeded[i];
     });
     return chosen;
   }
@@ -55,7 +55,7 @@ struct PivotedPacks {
     forRange(k + fixed<1>, rows, [&](int i) {
       forEach(matrix.cols, [&](int j) {
         const auto x = __m128(load(k, j)), y = __m128(load(i, j));
-        const __m128 flips = _mm_and_ps(_mm_xor_ps(x, y), chosen[i]);
+        const __m128 flips = _mm_and_ps(_mm_xor_ps(x, y), chosen[i].bits);
         matrix.store(k, j, Element(_mm_xor_ps(x, flips)));
         matrix.store(i, j, Element(_mm_xor_ps(y, flips)));
       });
