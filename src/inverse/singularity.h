@@ -19,14 +19,25 @@ struct BandTest {
   static bool passes(X87 x) { return !(abs(x) < X87(bound)); }
 };
 
+/// Whether the failures of `divideAdjugate` are marked as rare for the compiler. Natively, the walk
+/// of float matrices at order 3 then lays out the path of a pack that passes as one straight block;
+/// unmarked, it branched out of the loop and back for every pack, measured 4.8 against 4.5 ns a
+/// matrix. At orders 4 and 6, and in the 32-bit build, the marks measured slower or the same.
+template <class Work, int N>
+inline constexpr bool failuresMarkedRare =
+    sizeof(void*) == 8 && N == 3 && std::same_as<LaneOf<Work>, float>;
+
 /// inverse = adjugate * (1 / determinant). Fails if the determinant fails its test, or if it is so
 /// large that the reciprocal vanishes and would erase the result.
 template <class Test, class Work, int N>
 bool divideAdjugate(const Local<Work, N, N>& adjugate, Work determinant,
                     Local<Work, N, N>& inverse) {
-  if (!Test::passes(determinant)) return false;
+  const auto fails = [](bool failure) {
+    return failuresMarkedRare<Work, N> ? __builtin_expect(failure, false) : failure;
+  };
+  if (fails(!Test::passes(determinant))) return false;
   const Work reciprocal = 1 / determinant;
-  if (inAnyLane(reciprocal == 0)) return false;
+  if (fails(inAnyLane(reciprocal == 0))) return false;
   forEach(fixed<N>, fixed<N>,
           [&](int r, int c) { inverse.store(r, c, adjugate.load(r, c) * reciprocal); });
   return true;
