@@ -21,8 +21,9 @@ struct BandTest {
 
 /// Whether the failures of `divideAdjugate` are marked as rare for the compiler. Natively, the walk
 /// of float matrices at order 3 then lays out the path of a pack that passes as one straight block;
-/// unmarked, it branched out of the loop and back for every pack, measured 4.8 against 4.5 ns a
-/// matrix. At orders 4 and 6, and in the 32-bit build, the marks measured slower or the same.
+/// unmarked, it branched out of the loop and back for every pack, measured 4.7 to 4.8 against 4.5
+/// ns a matrix. Marked at orders 4 and 6 as well, or in the 32-bit build, the arrays of those
+/// orders measured slower or the same.
 template <class Work, int N>
 inline constexpr bool failuresMarkedRare =
     sizeof(void*) == 8 && N == 3 && std::same_as<LaneOf<Work>, float>;
