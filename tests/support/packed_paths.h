@@ -169,7 +169,7 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
     Controls aloneControls = controls;
     if (alone == Alone::onX87) aloneControls.denormalsAreZero = true;
     int k = 0;
-    for (; k < count && expected >= vokOk; ++k) {
+    for (; k < count; ++k) {
       for (std::size_t s = 0; s < arrays.size(); ++s) one.write(arrays[s], 0, objects[k][s]);
       if (const VokResult status = one.run(aloneControls); status != vokOk) expected = status;
       if (expected < vokOk) break;
