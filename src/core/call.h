@@ -56,8 +56,15 @@ struct ByContiguity {
 };
 
 /// Nothing is written, and no element is read, before every check has passed.
+///
+/// Inlined into each entry point, with its views taken by reference: an entry then builds each view
+/// once, in registers or in its own frame, and nothing copies it before the checks read its fields.
+/// A copy, as by-value views of a call out of line are passed, reads each view back in 16-byte
+/// loads from the 4- and 8-byte stores that have just built it, and such a load waits until those
+/// stores are done: about 30 ns a call.
 template <class Kernel>
-VokResult call(auto checks, Size auto count, Operand auto... operands) {
+[[gnu::always_inline]] inline VokResult call(const auto& checks, Size auto count,
+                                             const Operand auto&... operands) {
   const VokResult status = checks(count, operands...);
   return status == vokOk ? Kernel::run(count, operands...) : status;
 }
