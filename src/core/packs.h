@@ -122,10 +122,17 @@ auto loadPack(const V& v, int r, int c, Fixed<Width> width) {
   } else if constexpr (Width == lanes<ElementOf<V>>) {
     return loadFrom<Pack<Lane>>(v.address(r, c));
   } else {
-    const auto twoFloats = __m128(_mm_loadu_si64(v.address(r, c)));
     if constexpr (std::same_as<Lane, double>) {
-      return DoublePack(_mm_cvtps_pd(twoFloats));
+      // One instruction that reads the two floats and widens them: the compiler would load them
+      // into a register first. Its memory operand is the pair of floats, so that the compiler
+      // orders it after any store to them.
+      __m128d widened;
+      asm("cvtps2pd %1, %0"
+          : "=x"(widened)
+          : "m"(*reinterpret_cast<const float(*)[2]>(v.address(r, c))));
+      return DoublePack(widened);
     } else {
+      const auto twoFloats = __m128(_mm_loadu_si64(v.address(r, c)));
       return FloatPack(_mm_movelh_ps(twoFloats, twoFloats));
     }
   }
