@@ -30,6 +30,11 @@ concept MayBeGaplessAsStored =
 template <class V>
 concept MayBeGapless = MayBeGaplessAsStored<V> &&(!Matrix<V> || V::hasContiguousRows);
 
+/// Whether an operand is seen as an array without gaps (`asGapless`).
+template <class V>
+concept SeenAsGapless = Placed<V> &&
+    std::same_as<std::remove_cvref_t<decltype(V::place)>, Gapless<sizeof(ElementOf<V>), true>>;
+
 /// Whether the operand in memory has no gap between its stored rows, nor between its objects. The
 /// row stride of an object of one stored row is never used, whatever it says.
 bool isGapless(const Operand auto& v) {

@@ -44,6 +44,29 @@ DoublePack ascendingWidenedPair(Fixed<N> n, const Placed auto& a, const Placed a
   return sumFromFirst(n, [&](int j) { return terms.load(0, j); });
 }
 
+/// Four dot products at once, of objects k to k + 3 of arrays without gaps, as a float pack: the
+/// 4N elements of those objects are read and multiplied two at a time as one run, and each product
+/// is then taken to its object's lane. Objects k and k + 2 share one pack of sums, k + 1 and k + 3
+/// the other: a term of k + 2 lies 2N elements after the same term of k, so in the same lane of a
+/// pair N pairs on. Each lane adds exactly what its object alone would, in the same order, and the
+/// sums are rounded to float as each would be.
+template <int N>
+FloatPack ascendingWidenedFour(Fixed<N> n, const Placed auto& a, const Placed auto& b, int k) {
+  const auto run = [&](const Placed auto& v) { return partOfRun(v, ptrdiff_t{k} * N, 4 * N); };
+  const auto runOfA = run(a), runOfB = run(b);
+  const auto products = packedTermsOf<double>(runOfA, runOfB);
+  std::array<DoublePack, 2 * N> pairs;
+  forEach(fixed<2 * N>, [&](int i) { pairs[i] = products(2 * i, fixed<2>); });
+  const auto sums = [&](int o) {
+    return sumFromFirst(n, [&](int j) {
+      const int i = (o * N + j) / 2;
+      return DoublePack((o * N + j) % 2 == 0 ? _mm_unpacklo_pd(pairs[i], pairs[i + N])
+                                             : _mm_unpackhi_pd(pairs[i], pairs[i + N]));
+    });
+  };
+  return FloatPack(_mm_unpacklo_ps(_mm_cvtpd_ps(sums(0)), _mm_cvtpd_ps(sums(1))));
+}
+
 /// The walk that runs `Body{}(objects...)` on each object, two objects to a step of its loop, one
 /// after the other: they share the address arithmetic of the step.
 template <class Body>
@@ -63,14 +86,26 @@ concept SumsPairs = Unrolled<A> && requires(const A& a, const B& b) {
   { Sum::pair(a.cols, a, b, 0) } -> std::same_as<DoublePack>;
 };
 
+/// A sum that can also form the dot products of objects k to k + 3 of arrays without gaps at once,
+/// with the bits that each would have alone.
+template <class Sum, class A, class B>
+concept SumsFours = SeenAsGapless<A> && SeenAsGapless<B> && requires(const A& a, const B& b) {
+  { Sum::four(a.cols, a, b, 0) } -> std::same_as<FloatPack>;
+};
+
 /// The walk of dot products that forms those of objects k and k + 1 at once, one to each lane, and
-/// stores their results together; an object without a partner is taken alone.
+/// stores their results together; an object without a partner is taken alone. A sum that
+/// `SumsFours` takes four objects at a time first.
 template <class Sum>
 struct InPairs {
-  VokResult operator()(Size auto count, Placed auto a, Placed auto b, Placed auto dst) const {
+  template <Placed A, Placed B>
+  VokResult operator()(Size auto count, A a, B b, Placed auto dst) const {
     const auto results = dst.with(dst.place, fixed<1>, count);
-    forEachPack<double>(count, [&]<int Width>(int k, Fixed<Width> width) {
-      if constexpr (Width == 2) {
+    using Step = std::conditional_t<SumsFours<Sum, A, B>, float, double>;
+    forEachPack<Step>(count, [&]<int Width>(int k, Fixed<Width> width) {
+      if constexpr (Width == 4) {
+        storePack(results, 0, k, width, Sum::four(a.cols, a, b, k));
+      } else if constexpr (Width == 2) {
         storePack(results, 0, k, width, Sum::pair(a.cols, a, b, k));
       } else {
         DotProductOf<Sum>{}(a[k], b[k], dst[k]);
@@ -84,16 +119,19 @@ struct InPairs {
 /// takes two objects at a time (`InPairs`). Any other sum of 3 to 6 terms takes two objects to a
 /// step, one after the other, each object still read, summed and stored before the next; it sees
 /// its operands as gapless where they are, so that the loop needs fewer instructions and registers.
-/// Pairs are seen so in 32-bit code only, where the strides of two arrays and of the results do
-/// not otherwise stay in registers through a step; in 64-bit code they do, and the gapless loop
-/// measured slower for 64f at order 3.
+/// Pairs are seen so in 32-bit code, where the strides of two arrays and of the results do not
+/// otherwise stay in registers through a step, and wherever the sum can take four objects at a time
+/// on gapless arrays (`SumsFours`); in 64-bit code the strides do stay, and the gapless loop of
+/// pairs measured slower for 64f at order 3.
 template <class Sum>
 struct EachDotProduct {
   template <Placed A, Placed B, Placed Dst>
   VokResult operator()(Size auto count, A a, B b, Dst dst) const {
     if constexpr (SumsPairs<Sum, A, B> && A::hasContiguousRows && B::hasContiguousRows &&
                   Dst::hasContiguousRows) {
-      if constexpr (sizeof(void*) == 4) {
+      using GaplessA = decltype(asGapless(a));
+      using GaplessB = decltype(asGapless(b));
+      if constexpr (sizeof(void*) == 4 || SumsFours<Sum, GaplessA, GaplessB>) {
         return GaplessWherePossible<InPairs<Sum>>{}(count, a, b, dst);
       } else {
         return InPairs<Sum>{}(count, a, b, dst);
@@ -145,6 +183,13 @@ struct AscendingWidened : AscendingInDouble {
   template <int N>
   static DoublePack pair(Fixed<N> n, const Placed auto& a, const Placed auto& b, int k) {
     return ascendingWidenedPair(n, a, b, k);
+  }
+  /// Only odd orders: at even ones a pair of objects already fills whole pairs, and four at a
+  /// time measured slower.
+  template <int N>
+  requires(N % 2 == 1) static FloatPack
+      four(Fixed<N> n, const Placed auto& a, const Placed auto& b, int k) {
+    return ascendingWidenedFour(n, a, b, k);
   }
 };
 
