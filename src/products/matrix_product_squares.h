@@ -237,25 +237,9 @@ struct X87Product {
   }
 };
 
-/// Runs Walk{}(count, n, left, right, dst), and at order 4 into contiguous rows `scheduled`, except
-/// for `double` in 32-bit code. Measured at order 4: natively Mul_mma 32f 5% faster and Mul_mama
-/// 64f 6%, in the DLL Mul_mama 32f 3%; but the `double` products of the DLL up to 24% slower.
-template <class Walk>
-struct ScheduledAtOrder4 {
-  template <int N>
-  VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
-    if constexpr (N == 4 && decltype(dst)::hasContiguousRows &&
-                  (sizeof(void*) == 8 || std::same_as<ElementOf<decltype(dst)>, float>)) {
-      return scheduled(Walk{}, count, n, left, right, dst);
-    } else {
-      return Walk{}(count, n, left, right, dst);
-    }
-  }
-};
-
 /// SSE2 arithmetic, as `packedProduct` rounds. Only contiguous kernels, where a call would be much
 /// of the cost, have their own copy of it.
-struct PackedWalk {
+struct PackedSquare {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
     // Measured: reading the left factor where it lies pays at order 4, not at 3 or 6.
@@ -279,7 +263,7 @@ struct PackedWalk {
 /// Always gives the bits of `PlainX87Square`. Where the gate is open, SSE2 differs from it only
 /// where a product leaves the normal range or a sum overflows, and the gate sends any such object
 /// back to the x87 unit. As in `PackedSquare`, only contiguous kernels have their own copy.
-struct X87Walk {
+struct X87Square {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
     constexpr bool contiguous = decltype(dst)::hasContiguousRows;
@@ -312,9 +296,24 @@ struct X87Walk {
   }
 };
 
-/// The walks that the kernel tables name.
-using PackedSquare = ScheduledAtOrder4<PackedWalk>;
-using X87Square = ScheduledAtOrder4<X87Walk>;
+/// Runs Square{}(count, n, left, right, dst), and at order 4 into contiguous rows `scheduled`.
+/// Measured natively at order 4: Mul_mma 5% faster at both types and Mul_mama 64f 6%. In the DLL
+/// the `double` products were up to 24% slower so, and the DLL's walks are not wrapped.
+template <class Square>
+struct ScheduledAtOrder4 {
+  template <int N>
+  VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
+    if constexpr (N == 4 && decltype(dst)::hasContiguousRows) {
+      return scheduled(Square{}, count, n, left, right, dst);
+    } else {
+      return Square{}(count, n, left, right, dst);
+    }
+  }
+};
+
+/// `Square`, scheduled at order 4 in 64-bit code.
+template <class Square>
+using ScheduledNatively = std::conditional_t<sizeof(void*) == 8, ScheduledAtOrder4<Square>, Square>;
 
 /// dst[k] = a[k] * b[k]. A single factor is read once for the call, and one of an array before the
 /// first store of its object, so `dst` may lie on either.
