@@ -123,6 +123,10 @@ auto loadPack(const V& v, int r, int c, Fixed<Width> width) {
     return loadFrom<Pack<Lane>>(v.address(r, c));
   } else {
     if constexpr (std::same_as<Lane, double>) {
+#ifdef __SANITIZE_ADDRESS__
+      // AddressSanitizer does not see what an asm reads, so its builds load the pair first.
+      return DoublePack(_mm_cvtps_pd(__m128(_mm_loadu_si64(v.address(r, c)))));
+#else
       // One instruction that reads the two floats and widens them: the compiler would load them
       // into a register first. Its memory operand is the pair of floats, so that the compiler
       // orders it after any store to them.
@@ -131,6 +135,7 @@ auto loadPack(const V& v, int r, int c, Fixed<Width> width) {
           : "=x"(widened)
           : "m"(*reinterpret_cast<const float(*)[2]>(v.address(r, c))));
       return DoublePack(widened);
+#endif
     } else {
       const auto twoFloats = __m128(_mm_loadu_si64(v.address(r, c)));
       return FloatPack(_mm_movelh_ps(twoFloats, twoFloats));

@@ -311,7 +311,7 @@ struct ScheduledAtOrder4 {
   }
 };
 
-/// `Square`, scheduled at order 4 in 64-bit code.
+/// `Square`, scheduled at order 4 into contiguous rows in 64-bit code.
 template <class Square>
 using ScheduledNatively = std::conditional_t<sizeof(void*) == 8, ScheduledAtOrder4<Square>, Square>;
 

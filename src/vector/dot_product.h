@@ -184,8 +184,8 @@ struct AscendingWidened : AscendingInDouble {
   static DoublePack pair(Fixed<N> n, const Placed auto& a, const Placed auto& b, int k) {
     return ascendingWidenedPair(n, a, b, k);
   }
-  /// Only odd orders: at even ones a pair of objects already fills whole pairs, and four at a
-  /// time measured slower.
+  /// Only odd orders: at even ones each object fills whole pairs of its own, and four at a time
+  /// measured slower.
   template <int N>
   requires(N % 2 == 1) static FloatPack
       four(Fixed<N> n, const Placed auto& a, const Placed auto& b, int k) {
