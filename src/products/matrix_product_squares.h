@@ -311,7 +311,9 @@ struct ScheduledAtOrder4 {
   }
 };
 
-/// `Square`, scheduled at order 4 into contiguous rows in 64-bit code.
+/// `Square`, scheduled at order 4 into contiguous rows in 64-bit code. An alias, not a test inside
+/// the walk, so that the 32-bit build names and lays out its kernels as it did unscheduled: moving
+/// them made the DLL's Invert_ma 64f/6 15% slower with its own code unchanged.
 template <class Square>
 using ScheduledNatively = std::conditional_t<sizeof(void*) == 8, ScheduledAtOrder4<Square>, Square>;
 

@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "core/gapless.h"
 #include "core/gate.h"
 #include "core/objects.h"
 #include "core/runs.h"
@@ -144,7 +145,7 @@ VokResult inRunsOfObjects(const Placed auto& src, auto walk) {
   using V = std::remove_cvref_t<decltype(src)>;
   if constexpr (V::hasContiguousRows) {
     const int rows = src.rows, cols = src.cols;
-    if constexpr (std::same_as<decltype(src.place), Gapless<sizeof(ElementOf<V>), true>>) {
+    if constexpr (SeenAsGapless<V>) {
       return walk(fixed<1>, rows * cols);
     } else if (rows == 1 || src.place.rowStride == cols * int{sizeof(ElementOf<V>)}) {
       return walk(fixed<1>, rows * cols);
