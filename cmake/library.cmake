@@ -27,6 +27,16 @@ if(WIN32)
   target_compile_options(vokm PRIVATE
     "$<$<COMPILE_LANGUAGE:CXX>:${self_contained};-mpreferred-stack-boundary=2>"
     $<$<COMPILE_LANGUAGE:CXX>:-fno-asynchronous-unwind-tables>)
+  # Each file's kernels lie beside its entry points. Shared, the kernels of every file would go
+  # where the linker sorts them by name, after all the entry points, so a change to any code would
+  # move them against their callers: the Invert_ma of 64f order 6 took 155 ns or 176 to 190 by
+  # where the kernels fell, with its own code unchanged. Copied into each file they move only with
+  # it (162 to 168 ns however other code is placed), at 5% in size, and no slower elsewhere.
+  # Copies of the inline constants draw a warning that no flag turns off, so this build shows no
+  # warnings; the native build compiles the same sources with every warning an error. A standard
+  # object with no initializer would become writable data (<algorithm> has one), and the library
+  # includes no header that has one.
+  target_compile_options(vokm PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-weak;-w>)
   target_link_options(vokm PRIVATE -nostartfiles -static -s
                       LINKER:--entry=_dllEntry@12,--kill-at,--no-insert-timestamp)
   # Programs refer to name@bytes while the DLL exports plain names. dlltool maps one to the other.

@@ -12,7 +12,6 @@
 
 #include <vokm.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -248,6 +247,14 @@ inline constexpr bool hasStrides<ByStrides<Obj, Row, Elem>> = true;
 template <int ElementSize, bool IsArray>
 inline constexpr bool hasStrides<Gapless<ElementSize, IsArray>> = true;
 
+/// The lower of two addresses, and the higher.
+inline const byte* const& lower(const byte* const& a, const byte* const& b) {
+  return b < a ? b : a;
+}
+inline const byte* const& higher(const byte* const& a, const byte* const& b) {
+  return a < b ? b : a;
+}
+
 /// The lowest and the highest address of a byte of objects 0, ..., count - 1, for a view by
 /// strides: each is at a corner of the first or the last object.
 template <Placed V>
@@ -257,7 +264,7 @@ std::array<const byte*, 2> extentOf(const V& v, int count) {
     for (const int r : {0, v.rows - 1}) {
       for (const int c : {0, v.cols - 1}) {
         const byte* at = v[k].address(r, c);
-        extent = {std::min(extent[0], at), std::max(extent[1], at + sizeof(ElementOf<V>) - 1)};
+        extent = {lower(extent[0], at), higher(extent[1], at + sizeof(ElementOf<V>) - 1)};
       }
     }
   }

@@ -6,7 +6,6 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <utility>
@@ -155,7 +154,9 @@ template <int Bytes, int Elements, class Order>
 struct RunOrder {
   static constexpr int lanes = 16 / Bytes, words = (Elements + lanes - 1) / lanes;
 
-  static constexpr int bytesOf(int w) { return std::min(lanes, Elements - w * lanes) * Bytes; }
+  static constexpr int bytesOf(int w) {
+    return (Elements - w * lanes < lanes ? Elements - w * lanes : lanes) * Bytes;
+  }
   static constexpr int source(int w, int l) {
     return Order::of(w * lanes + l < Elements ? w * lanes + l : w * lanes);
   }
