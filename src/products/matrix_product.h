@@ -29,6 +29,6 @@ struct ColumnByColumn {
 /// the kind `Sum` at every other shape. Objects ascend, so where two destinations overlap the later
 /// one wins.
 template <class Square, class Sum, template <class> class Loop = RowByRow>
-using Product = ByOrder<SquareProducts<ScheduledNatively<Square>>, PerObject<Loop<Sum>>>;
+using Product = ByOrder<SquareProducts<ScheduledAtOrder4<Square>>, PerObject<Loop<Sum>>>;
 
 }  // namespace vokm::products

@@ -296,26 +296,22 @@ struct X87Square {
   }
 };
 
-/// Runs Square{}(count, n, left, right, dst), and at order 4 into contiguous rows `scheduled`.
-/// Measured natively at order 4: Mul_mma 5% faster at both types and Mul_mama 64f 6%. In the DLL
-/// the `double` products were up to 24% slower so, and the DLL's walks are not wrapped.
+/// Runs Square{}(count, n, left, right, dst), and at order 4 into contiguous rows `scheduled`,
+/// except for `double` in 32-bit code. Measured at order 4: natively Mul_mma 5% faster at both
+/// types and Mul_mama 64f 6%, in the DLL Mul_mama 32f 4%; but the DLL's `double` products up to
+/// 24% slower.
 template <class Square>
 struct ScheduledAtOrder4 {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
-    if constexpr (N == 4 && decltype(dst)::hasContiguousRows) {
+    if constexpr (N == 4 && decltype(dst)::hasContiguousRows &&
+                  (sizeof(void*) == 8 || std::same_as<ElementOf<decltype(dst)>, float>)) {
       return scheduled(Square{}, count, n, left, right, dst);
     } else {
       return Square{}(count, n, left, right, dst);
     }
   }
 };
-
-/// `Square`, scheduled at order 4 into contiguous rows in 64-bit code. An alias, not a test inside
-/// the walk, so that the 32-bit build names and lays out its kernels as it did unscheduled: moving
-/// them made the DLL's Invert_ma 64f/6 15% slower with its own code unchanged.
-template <class Square>
-using ScheduledNatively = std::conditional_t<sizeof(void*) == 8, ScheduledAtOrder4<Square>, Square>;
 
 /// dst[k] = a[k] * b[k]. A single factor is read once for the call, and one of an array before the
 /// first store of its object, so `dst` may lie on either.
