@@ -286,4 +286,13 @@ bool liesApart(const Src& src, const Dst& dst, int count) {
   return false;
 }
 
+/// Whether no two elements of an object of `v`, whose rows are contiguous, share a byte: each row
+/// begins past the end of the row before it.
+template <Placed V>
+bool rowsLieApart(const V& v) requires V::hasContiguousRows {
+  const auto object = v[0];
+  return v.rows == 1 ||
+         object.address(1, 0) - object.address(0, 0) >= v.cols * ptrdiff_t{sizeof(ElementOf<V>)};
+}
+
 }  // namespace vokm

@@ -51,6 +51,22 @@ class Factor {
   DoublePack pairs_[N][(N + 1) / 2];
 };
 
+/// An exact copy of a single left factor, each element widened to `double` in both lanes: read
+/// once for a call, it serves every object with no shuffle.
+template <int N>
+class Spread {
+ public:
+  explicit Spread(const auto& m) {
+    forEach(fixed<N>, fixed<N>, [&](int r, int c) { lanes_[r][c] = m.broadcast(r, c); });
+  }
+
+  DoublePack broadcast(int r, int c) const { return lanes_[r][c]; }
+  double load(int r, int c) const { return lanes_[r][c][0]; }
+
+ private:
+  DoublePack lanes_[N][N];
+};
+
 /// An object of an array of `float` matrices with contiguous rows, read where it lies: each pair of
 /// adjacent elements is widened to `double` as it is read.
 template <Unrolled V>
@@ -58,6 +74,8 @@ struct WidenedRows {
   V view;
 
   double load(int r, int c) const { return double(view.load(r, c)); }
+  /// Columns c and c + 1 of row r, as `pairOf` gives them, in one read that widens them.
+  DoublePack pair(int r, int c, auto width) const { return pairOf(view, r, c, width); }
   /// Element r, c in both lanes. A last column of an odd order has no neighbour to read with it.
   DoublePack broadcast(int r, int c) const {
     if (decltype(V::cols)::value % 2 == 1 && c == view.cols - 1) {
@@ -143,6 +161,23 @@ void multiplyInto(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) {
   }
 }
 
+/// dst = a * b, as `packedRow` rounds, a pair of columns at a time: the pairs of b in those columns
+/// are read once for all rows, and each row's pair is stored as soon as it is formed. Only the
+/// order of the stores differs from `multiplyInto`, so a must be a copy, dst must lie apart from b,
+/// and no two elements of dst may share a byte.
+template <int N>
+void multiplyByColumnPairs(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) {
+  forEachPack<double>(n, [&](int j, auto width) {
+    std::array<DoublePack, N> column;
+    forEach(n, [&](int k) { column[k] = rightPair(b, k, j, width); });
+    forEach(n, [&](int i) {
+      DoublePack sum = leftElement(n, a, i, 0) * column[0];
+      forRange(fixed<1>, n, [&](int k) { sum = sum + leftElement(n, a, i, k) * column[k]; });
+      storePack(dst, i, j, width, sum);
+    });
+  });
+}
+
 /// x87 arithmetic: each sum keeps the precision and the range of that unit, and is rounded to
 /// `double` once. The factors are copies, as each element is stored while the next is formed.
 struct PlainX87Square {
@@ -161,6 +196,9 @@ template <class Copy, class V>
 struct FactorOf {
   V view;
   Copy copy;
+
+  /// Whether this is a single factor, read once for the call into `copy`.
+  static constexpr bool isCopy = !V::isArray;
 
   explicit FactorOf(V v) : view(v) {
     if constexpr (!V::isArray) copy.read(view);
@@ -237,11 +275,28 @@ struct X87Product {
   }
 };
 
+/// Whether `PackedSquare` spreads a single left factor once for the call and takes each object of
+/// an array of `float` rows by `multiplyByColumnPairs`, where that array lies apart from dst and no
+/// two elements of an object of dst share a byte: at order 4 in 32-bit code. Measured, Mul_mma 32f:
+/// in the DLL 8% faster, and only so outside `scheduled`; natively 2% slower, scheduled or not.
+template <class Left, class Right, class Dst>
+inline constexpr bool spreadsLeft = [] {
+  return sizeof(void*) == 4 && decltype(Dst::rows)::value == 4 && Dst::hasContiguousRows &&
+         Left::isCopy && Right::widensRows;
+}();
+
 /// SSE2 arithmetic, as `packedProduct` rounds. Only contiguous kernels, where a call would be much
 /// of the cost, have their own copy of it.
 struct PackedSquare {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
+    if constexpr (spreadsLeft<decltype(left), decltype(right), decltype(dst)>) {
+      if (right.liesApartFrom(dst, count) && rowsLieApart(dst)) {
+        const Spread<N> spread(left(0));
+        for (int k = 0; k < count; ++k) multiplyByColumnPairs(n, spread, right.rowsOf(k), dst[k]);
+        return vokOk;
+      }
+    }
     // Measured: reading the left factor where it lies pays at order 4, not at 3 or 6.
     if constexpr (N == 4 && decltype(dst)::hasContiguousRows && decltype(left)::widensRows) {
       if (left.liesApartFrom(dst, count)) {
@@ -297,14 +352,15 @@ struct X87Square {
 };
 
 /// Runs Square{}(count, n, left, right, dst), and at order 4 into contiguous rows `scheduled`,
-/// except for `double` in 32-bit code. Measured at order 4: natively Mul_mma 5% faster at both
-/// types and Mul_mama 64f 6%, in the DLL Mul_mama 32f 4%; but the DLL's `double` products up to
-/// 24% slower.
+/// except for `double` in 32-bit code and where `spreadsLeft`. Measured at order 4: natively
+/// Mul_mma 5% faster at both types and Mul_mama 64f 6%, in the DLL Mul_mama 32f 4%; but the DLL's
+/// `double` products up to 24% slower.
 template <class Square>
 struct ScheduledAtOrder4 {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
     if constexpr (N == 4 && decltype(dst)::hasContiguousRows &&
+                  !spreadsLeft<decltype(left), decltype(right), decltype(dst)> &&
                   (sizeof(void*) == 8 || std::same_as<ElementOf<decltype(dst)>, float>)) {
       return scheduled(Square{}, count, n, left, right, dst);
     } else {

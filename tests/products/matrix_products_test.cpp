@@ -194,6 +194,46 @@ TEST(MatrixProducts, SquaresMayOverwriteEitherFactor) {
   }
 }
 
+// dst lies two elements past src2, and its second object on the second factor: the first columns of
+// each row of the first result fall on the last columns of that row of its factor, which must be
+// read first, and its last row on the first row of the second factor, which is read after it.
+TEST(MatrixProducts, EachObjectOfAnArrayFactorIsReadBeforeItsFirstStore) {
+  for (const std::string& name : exportsMatching("Mul_[mt]ma_32f")) {
+    for (const int n : {3, 4, 5, 6}) {
+      Call call(name, n);
+      const Dense a = call.read("src1"), b = call.read("src2", 0);
+      Dense next = call.read("src2", 1);
+      call.alias("dst", "src2");
+      call.argument("dst") = call.address("src2", 0, 0, 2);
+      call.argument("dstObjStride") =
+          int(call.address("src2", 1, 0, 0) - call.address("src2", 0, 0, 2));
+      call.run();
+      Dense first = exactProduct<float>(Sum::inDouble, a, b);
+      next(0, 0) = first(n - 1, n - 2), next(0, 1) = first(n - 1, n - 1);
+      const Dense second = exactProduct<float>(Sum::inDouble, a, next);
+      first(n - 1, n - 2) = second(0, 0), first(n - 1, n - 1) = second(0, 1);
+      EXPECT_EQ(call.read("dst", 0), first) << name << ", order " << n;
+      EXPECT_EQ(call.read("dst", 1), second) << name << ", order " << n;
+    }
+  }
+}
+
+// Rows of dst one element closer than its width: the last element of each row shares its bytes with
+// the first of the next, which is stored later.
+TEST(MatrixProducts, SquaresStoreRowByRow) {
+  for (const std::string& name : exportsMatching("Mul_([mt]a?[mt]a?)_..f")) {
+    for (const int n : {3, 4, 5, 6}) {
+      Call call(name, n);
+      call.run();
+      Dense expected = call.read("dst", 1);
+      call.argument("dstRowStride") = (n - 1) * call.info.elementSize();
+      call.run();
+      for (int i = 0; i + 1 < n; ++i) expected(i, n - 1) = expected(i + 1, 0);
+      EXPECT_EQ(call.read("dst", 1), expected) << name << ", order " << n;
+    }
+  }
+}
+
 TEST(MatrixProducts, TheLaterOfTwoOverlappingResultsWins) {
   for (const std::string& name : exportsMatching("Mul_([mt]a[mt]a?|[mt][mt]a)_..f(_P)?")) {
     for (const int order : {2, 3}) {
