@@ -63,6 +63,36 @@ class Spread {
   DoublePack broadcast(int r, int c) const { return lanes_[r][c]; }
   double load(int r, int c) const { return lanes_[r][c][0]; }
 
+  /// The pair of row i of the product with the columns whose pairs are `column`, as `packedRow`
+  /// rounds it: the products summed in ascending order. At order 4 each element, aligned as every
+  /// pack is, is the memory operand of its product, which leaves the registers to the pairs; the
+  /// compiler loads each element into a register first, which measured 11% slower in the DLL.
+  DoublePack rowTimes(int i, const std::array<DoublePack, N>& column) const {
+    if constexpr (N == 4) {
+      DoublePack sum, term;
+      asm("movapd %[c0], %[sum]\n\t"
+          "mulpd %[e0], %[sum]\n\t"
+          "movapd %[c1], %[term]\n\t"
+          "mulpd %[e1], %[term]\n\t"
+          "addpd %[term], %[sum]\n\t"
+          "movapd %[c2], %[term]\n\t"
+          "mulpd %[e2], %[term]\n\t"
+          "addpd %[term], %[sum]\n\t"
+          "movapd %[c3], %[term]\n\t"
+          "mulpd %[e3], %[term]\n\t"
+          "addpd %[term], %[sum]"
+          : [sum] "=&x"(sum), [term] "=&x"(term)
+          : [c0] "x"(column[0]), [c1] "x"(column[1]), [c2] "x"(column[2]), [c3] "x"(column[3]),
+            [e0] "m"(lanes_[i][0]), [e1] "m"(lanes_[i][1]), [e2] "m"(lanes_[i][2]),
+            [e3] "m"(lanes_[i][3]));
+      return sum;
+    } else {
+      DoublePack sum = lanes_[i][0] * column[0];
+      forRange(fixed<1>, fixed<N>, [&](int k) { sum = sum + lanes_[i][k] * column[k]; });
+      return sum;
+    }
+  }
+
  private:
   DoublePack lanes_[N][N];
 };
@@ -163,18 +193,14 @@ void multiplyInto(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) {
 
 /// dst = a * b, as `packedRow` rounds, a pair of columns at a time: the pairs of b in those columns
 /// are read once for all rows, and each row's pair is stored as soon as it is formed. Only the
-/// order of the stores differs from `multiplyInto`, so a must be a copy, dst must lie apart from b,
-/// and no two elements of dst may share a byte.
+/// order of the stores differs from `multiplyInto`, so a must be a `Spread`, dst must lie apart
+/// from b, and no two elements of dst may share a byte.
 template <int N>
 void multiplyByColumnPairs(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) {
   forEachPack<double>(n, [&](int j, auto width) {
     std::array<DoublePack, N> column;
     forEach(n, [&](int k) { column[k] = rightPair(b, k, j, width); });
-    forEach(n, [&](int i) {
-      DoublePack sum = leftElement(n, a, i, 0) * column[0];
-      forRange(fixed<1>, n, [&](int k) { sum = sum + leftElement(n, a, i, k) * column[k]; });
-      storePack(dst, i, j, width, sum);
-    });
+    forEach(n, [&](int i) { storePack(dst, i, j, width, a.rowTimes(i, column)); });
   });
 }
 
