@@ -33,9 +33,9 @@ if(WIN32)
   # where the kernels fell, with its own code unchanged. Copied into each file they move only with
   # it (162 to 168 ns however other code is placed), at 5% in size, and no slower elsewhere.
   # Copies of the inline constants draw a warning that no flag turns off, so this build shows no
-  # warnings; the native build compiles the same sources with every warning an error. A standard
-  # object with no initializer would become writable data (<algorithm> has one), and the library
-  # includes no header that has one.
+  # warnings; tools/check-dll-warnings compiles the same files without these two flags, for their
+  # warnings alone, and CI runs it. A standard object with no initializer would become writable
+  # data (<algorithm> has one), and the library includes no header that has one.
   target_compile_options(vokm PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-weak;-w>)
   target_link_options(vokm PRIVATE -nostartfiles -static -s
                       LINKER:--entry=_dllEntry@12,--kill-at,--no-insert-timestamp)
