@@ -51,46 +51,37 @@ class Factor {
   DoublePack pairs_[N][(N + 1) / 2];
 };
 
-/// An exact copy of a single left factor, each element widened to `double` in both lanes: read
-/// once for a call, it serves every object with no shuffle.
+/// An exact copy of a single left factor of order 4, each element widened to `double` in both
+/// lanes: read once for a call, it serves every object with no shuffle.
 template <int N>
-class Spread {
+requires(N == 4) class Spread {
  public:
   explicit Spread(const auto& m) {
     forEach(fixed<N>, fixed<N>, [&](int r, int c) { lanes_[r][c] = m.broadcast(r, c); });
   }
 
-  DoublePack broadcast(int r, int c) const { return lanes_[r][c]; }
-  double load(int r, int c) const { return lanes_[r][c][0]; }
-
   /// The pair of row i of the product with the columns whose pairs are `column`, as `packedRow`
-  /// rounds it: the products summed in ascending order. At order 4 each element, aligned as every
-  /// pack is, is the memory operand of its product, which leaves the registers to the pairs; the
-  /// compiler loads each element into a register first, which measured 11% slower in the DLL.
+  /// rounds it: the products summed in ascending order. Each element, aligned as every pack is, is
+  /// the memory operand of its product, which leaves the registers to the pairs; the compiler loads
+  /// each element into a register first, which measured 11% slower in the DLL.
   DoublePack rowTimes(int i, const std::array<DoublePack, N>& column) const {
-    if constexpr (N == 4) {
-      DoublePack sum, term;
-      asm("movapd %[c0], %[sum]\n\t"
-          "mulpd %[e0], %[sum]\n\t"
-          "movapd %[c1], %[term]\n\t"
-          "mulpd %[e1], %[term]\n\t"
-          "addpd %[term], %[sum]\n\t"
-          "movapd %[c2], %[term]\n\t"
-          "mulpd %[e2], %[term]\n\t"
-          "addpd %[term], %[sum]\n\t"
-          "movapd %[c3], %[term]\n\t"
-          "mulpd %[e3], %[term]\n\t"
-          "addpd %[term], %[sum]"
-          : [sum] "=&x"(sum), [term] "=&x"(term)
-          : [c0] "x"(column[0]), [c1] "x"(column[1]), [c2] "x"(column[2]), [c3] "x"(column[3]),
-            [e0] "m"(lanes_[i][0]), [e1] "m"(lanes_[i][1]), [e2] "m"(lanes_[i][2]),
-            [e3] "m"(lanes_[i][3]));
-      return sum;
-    } else {
-      DoublePack sum = lanes_[i][0] * column[0];
-      forRange(fixed<1>, fixed<N>, [&](int k) { sum = sum + lanes_[i][k] * column[k]; });
-      return sum;
-    }
+    DoublePack sum, term;
+    asm("movapd %[c0], %[sum]\n\t"
+        "mulpd %[e0], %[sum]\n\t"
+        "movapd %[c1], %[term]\n\t"
+        "mulpd %[e1], %[term]\n\t"
+        "addpd %[term], %[sum]\n\t"
+        "movapd %[c2], %[term]\n\t"
+        "mulpd %[e2], %[term]\n\t"
+        "addpd %[term], %[sum]\n\t"
+        "movapd %[c3], %[term]\n\t"
+        "mulpd %[e3], %[term]\n\t"
+        "addpd %[term], %[sum]"
+        : [sum] "=&x"(sum), [term] "=&x"(term)
+        : [c0] "x"(column[0]), [c1] "x"(column[1]), [c2] "x"(column[2]), [c3] "x"(column[3]),
+          [e0] "m"(lanes_[i][0]), [e1] "m"(lanes_[i][1]), [e2] "m"(lanes_[i][2]),
+          [e3] "m"(lanes_[i][3]));
+    return sum;
   }
 
  private:
