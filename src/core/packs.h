@@ -244,6 +244,9 @@ auto& packOf(E& element, int i) {
   }
 }
 
+/// The order in which `Abreast::storeHeld` writes whole objects side by side.
+enum class StoreOrder { objectByObject, rowsInTurn };
+
 /// Objects `first`, `first` + 1, ... of an array side by side, one to a lane of `Packs` packs. An
 /// algorithm without branches computes them all at once through this view.
 ///
@@ -303,9 +306,12 @@ struct Abreast {
     return m;
   }
 
-  /// Stores every element of m, as element by element in ascending order of objects: each object
-  /// whole, row by row and each row from its first element to its last, before the next object. So
-  /// where destinations overlap, the later object wins, as when the objects go one at a time.
+  /// Stores every element of m. Object by object, as element by element in ascending order of
+  /// objects: each object whole, row by row and each row from its first element to its last,
+  /// before the next object. So where destinations overlap, the later object wins, as when the
+  /// objects go one at a time. Rows in turn, each row of every object as soon as it is transposed,
+  /// fewer rows wait in registers; only for objects that lie apart.
+  template <StoreOrder order = StoreOrder::objectByObject>
   void storeHeld(const Matrix auto& m) const requires Unrolled<V> {
     const auto column = [&](int r, int c, int p) {
       const auto element = m.load(r, c);
@@ -315,10 +321,19 @@ struct Abreast {
       if constexpr (movesRowsWhole) {
         // Row r from column c on, where a pair or a full pack begins there: word i for object i.
         Block<bytes> words[decltype(rows)::value][decltype(cols)::value];
-        forEach(rows,
-                [&](int r) { transposeRow(words[r], [&](int c) { return column(r, c, p); }); });
-        forEach(lanes<Lane>,
-                [&](int i) { forEach(rows, [&](int r) { writeRow(r, p, i, words[r]); }); });
+        const auto transpose = [&](int r) {
+          transposeRow(words[r], [&](int c) { return column(r, c, p); });
+        };
+        const auto write = [&](int i, int r) { writeRow(r, p, i, words[r]); };
+        if constexpr (order == StoreOrder::rowsInTurn) {
+          forEach(rows, [&](int r) {
+            transpose(r);
+            forEach(lanes<Lane>, [&](int i) { write(i, r); });
+          });
+        } else {
+          forEach(rows, transpose);
+          forEach(lanes<Lane>, rows, write);
+        }
       } else {
         forEach(lanes<Lane>, [&](int i) {
           forEach(rows, cols, [&](int r, int c) {

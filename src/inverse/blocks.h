@@ -172,6 +172,15 @@ class Partition {
   Local<Work, rest, rest> s_;
 };
 
+/// How a matrix of order 4 forms its cofactors' inner products. In 32-bit code each pair of packs
+/// forms its own: shared, the 24 products outlive the eight registers and go through memory, and
+/// pairs of doubles measured 24.5 against 22.7 ns a matrix. The complement S of a larger matrix
+/// shares them: formed again there, order 6 measured 5 to 15% slower.
+template <class Work>
+inline constexpr InnerProducts innerProductsAtOrder4 = sizeof(void*) == 4 && Packed<Work>
+                                                           ? InnerProducts::formedAgain
+                                                           : InnerProducts::shared;
+
 /// One test serves the leading block, the search for another, and the complement.
 template <class Test>
 struct ByBlocks {
@@ -188,9 +197,8 @@ struct ByBlocks {
 
   /// The orders 3 and 4 need no partition.
   template <class Work, int N>
-  requires(N <= 4) static bool invert(const Local<Work, N, N>& a, Local<Work, N, N>& inverse,
-                                      auto& /*rows*/) {
-    return invertByCofactors<Test>(a, inverse);
+  requires(N <= 4) static bool invert(const Local<Work, N, N>& a, auto& inverse, auto& /*rows*/) {
+    return invertByCofactors<Test, innerProductsAtOrder4<Work>>(a, inverse);
   }
 
   /// Exchanging columns of a matrix exchanges the same rows of its inverse. The tests of the

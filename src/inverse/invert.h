@@ -2,9 +2,11 @@
 // destination nor a later one is touched.
 #pragma once
 
+#include "core/gate.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "inverse/all_minors.h"
+#include "inverse/singularity.h"
 #include "inverse/write_order.h"
 
 namespace vokm::inverse {
@@ -35,19 +37,41 @@ auto hold(const Abreast<Lane, V>& matrices) {
   }
 }
 
+/// Whether a pack's inverse waits for its stores as a `Quotient`, which every method of order 4
+/// can fill. Measured on pairs of doubles in 32-bit code: 22.7 against 23.9 ns a matrix. On floats
+/// of order 3, a quotient measured 18% slower.
+template <class Lane, int N, int matrices>
+inline constexpr bool heldAsQuotient =
+    sizeof(void*) == 4 && std::same_as<Lane, double>&& N == 4 && matrices > 1;
+
+/// How packs of inverses are stored: each row of every object in turn into an array by strides,
+/// where the walk has found its objects apart once for the call (and takes them one at a time
+/// otherwise); object by object into an array of object pointers, and natively at order 3.
+/// Measured in the 32-bit build against object by object: floats 3 to 4% faster at the orders 3, 4
+/// and 6, doubles 5% at order 4. Natively, doubles of order 3 measured 4% slower.
+template <class Dst>
+inline constexpr StoreOrder storeOrderOf =
+    (sizeof(void*) == 4 || decltype(Dst::rows)::value > 3) &&
+            gate::hasStrides<std::remove_cvref_t<decltype(std::declval<Dst>().place)>>
+        ? StoreOrder::rowsInTurn
+        : StoreOrder::objectByObject;
+
 /// Where the code of a method above order 4 lies: in the one copy that the whole library shares, or
 /// inlined in its caller.
 enum class MethodCode { shared, inlined };
 
 /// Inverts one matrix, or several side by side, into dst[first] and on. They are written one after
-/// another, so where destinations overlap the later element stays.
+/// another, so where destinations overlap the later element stays, or row by row in turn where
+/// they lie apart (`storeOrderOf`).
 template <ClosedForm Method, MethodCode code = MethodCode::shared, Unrolled Src, Unrolled Dst>
 bool invertInto(const Src& src, Dst dst, int first) {
   using Lane = LaneOf<ElementOf<Src>>;
   constexpr int matrices = sizeof(ElementOf<Src>) / sizeof(Lane);
   const auto a = hold(src);
-  decltype(hold(src)) inverse;
-  constexpr int n = inverse.rows;
+  constexpr int n = decltype(a)::rows;
+  std::conditional_t<heldAsQuotient<Lane, n, matrices>, Quotient<ElementOf<decltype(a)>, n>,
+                     std::remove_const_t<decltype(a)>>
+      inverse;
   // Row r of the inverse of object i belongs in row rows[i][r] of its destination.
   std::array<DestinationRows<n>, matrices> rows;
   forEach(fixed<matrices>, fixed<n>, [&](int i, int r) { rows[i][r] = r; });
@@ -65,7 +89,8 @@ bool invertInto(const Src& src, Dst dst, int first) {
     if (!outOfLine(invertBy<Method>, a, inverse, methodRows)) return false;
   }
   if constexpr (matrices > 1 && Method::template writes<n> == rowByRow<n>) {
-    abreast<Lane>(dst, first).storeHeld(inverse);  // no matrix chooses its columns
+    // No matrix chooses its columns.
+    abreast<Lane>(dst, first).template storeHeld<storeOrderOf<Dst>>(inverse);
   } else {
     forEach(fixed<matrices>, [&](int lane) {
       const auto one = dst[first + lane];
@@ -143,7 +168,8 @@ struct InClosedForm {
       return false;
     }();
     [[maybe_unused]] const bool packs =
-        abreastAtAll<Src> && count > 1 && (!needsControls || sseMatchesX87());
+        abreastAtAll<Src> && count > 1 && (!needsControls || sseMatchesX87()) &&
+        (storeOrderOf<decltype(dst)> == StoreOrder::objectByObject || objectsLieApart(dst));
     const auto tryPack = [&](int k) {
       if constexpr (abreastAtAll<Src>)
         return packs && invertInto<Method>(abreast<T>(src, k), dst, k);

@@ -37,7 +37,7 @@ struct BySharedMinors {
   static constexpr WriteOrder<N> writes = rowByRow<N>;
 
   template <class Work, int N>
-  static bool invert(const Local<Work, N, N>& a, Local<Work, N, N>& inverse, auto& /*rows*/) {
+  static bool invert(const Local<Work, N, N>& a, auto& inverse, auto& /*rows*/) {
     Local<Work, N, N> adjugate;
     forEach(fixed<N>, [&]<int J>(Fixed<J>) {
       constexpr int sign = J + inversions(expansionColumns[N - 3][J]);

@@ -28,19 +28,49 @@ template <class Work, int N>
 inline constexpr bool failuresMarkedRare =
     sizeof(void*) == 8 && N == 3 && std::same_as<LaneOf<Work>, float>;
 
-/// inverse = adjugate * (1 / determinant). Fails if the determinant fails its test, or if it is so
-/// large that the reciprocal vanishes and would erase the result.
+/// An inverse held as its adjugate and the reciprocal of the determinant, each element formed as it
+/// is read. Where the inverse is stored straight away, each product is then formed next to its
+/// store, pinned there by the empty `asm`, rather than all of them first and held until the stores.
+template <class Work, int N>
+struct Quotient {
+  using Element = Work;
+  static constexpr Fixed<N> rows{};
+  static constexpr Fixed<N> cols{};
+
+  Local<Work, N, N> adjugate;
+  Work reciprocal;
+
+  Work load(int r, int c) const {
+    Work x = adjugate.load(r, c) * reciprocal;
+    asm volatile("" : "+x"(x));
+    return x;
+  }
+};
+
+/// inverse = adjugate * reciprocal, formed now, or when it is read.
+template <class Work, int N>
+void divide(const Local<Work, N, N>& adjugate, Work reciprocal, Local<Work, N, N>& inverse) {
+  forEach(fixed<N>, fixed<N>,
+          [&](int r, int c) { inverse.store(r, c, adjugate.load(r, c) * reciprocal); });
+}
+template <class Work, int N>
+void divide(const Local<Work, N, N>& adjugate, Work reciprocal, Quotient<Work, N>& inverse) {
+  forEach(fixed<N>, fixed<N>,
+          [&](int r, int c) { inverse.adjugate.store(r, c, adjugate.load(r, c)); });
+  inverse.reciprocal = reciprocal;
+}
+
+/// inverse = adjugate * (1 / determinant), as elements or as a `Quotient`. Fails if the determinant
+/// fails its test, or if it is so large that the reciprocal vanishes and would erase the result.
 template <class Test, class Work, int N>
-bool divideAdjugate(const Local<Work, N, N>& adjugate, Work determinant,
-                    Local<Work, N, N>& inverse) {
+bool divideAdjugate(const Local<Work, N, N>& adjugate, Work determinant, auto& inverse) {
   const auto fails = [](bool failure) {
     return failuresMarkedRare<Work, N> ? __builtin_expect(failure, false) : failure;
   };
   if (fails(!Test::passes(determinant))) return false;
   const Work reciprocal = 1 / determinant;
   if (fails(inAnyLane(reciprocal == 0))) return false;
-  forEach(fixed<N>, fixed<N>,
-          [&](int r, int c) { inverse.store(r, c, adjugate.load(r, c) * reciprocal); });
+  divide(adjugate, reciprocal, inverse);
   return true;
 }
 

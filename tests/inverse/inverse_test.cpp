@@ -181,6 +181,39 @@ TEST(InvertArrays, TheLaterOfOverlappingDestinationsStays) {
   }
 }
 
+TEST(InvertArrays, DestinationsThatOverlapByRowsEndAsIfStoredOneAfterAnother) {
+  // Object k begins at row k of object 0, so each element is written by up to n objects, and the
+  // last of them must stay: that of the latest object which has the element in its rows.
+  constexpr int count = 5;
+  std::mt19937 generator;
+  for (const std::string& name : exportsMatching("Invert_ma_..f")) {
+    for (int n = 2; n <= 7; ++n) {
+      Call call(name, Sizes(n).with("count", count));
+      std::vector<Dense> inverses;
+      for (int k = 0; k < count; ++k) {
+        const Dense a = 2 * Dense::identity(n, n) + 1.0 / n * Dense::random(n, n, generator);
+        call.write("src", k, a);
+        Call alone(name, Sizes(n).with("count", 1));
+        alone.write("src", 0, a);
+        ASSERT_EQ(alone.run(), vokOk);
+        inverses.push_back(alone.read("dst"));
+      }
+      call.argument("dstObjStride") = n * call.info.elementSize();
+      ASSERT_EQ(call.run(), vokOk) << name << " order " << n;
+      for (int k = 0; k < count; ++k) {
+        const Dense dst = call.read("dst", k);
+        for (int r = 0; r < n; ++r) {
+          const int last = std::min(count - 1, k + r);
+          for (int c = 0; c < n; ++c) {
+            EXPECT_EQ(dst(r, c), inverses[last](k + r - last, c))
+                << name << " order " << n << ", object " << k << " (" << r << ", " << c << ")";
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(InvertBlocks, TheInverseOfTheComplementComesFirstAndTheLeadingBlockLast) {
   // Elements (r, c) of the inverse of the matrix with its columns exchanged, in the order stored.
   const std::map<int, std::string> writes = {
