@@ -255,12 +255,12 @@ inline const byte* const& higher(const byte* const& a, const byte* const& b) {
   return a < b ? b : a;
 }
 
-/// The lowest and the highest address of a byte of objects first, ..., last, for a view by
+/// The lowest and the highest address of a byte of objects 0, ..., count - 1, for a view by
 /// strides: each is at a corner of the first or the last object.
 template <Placed V>
-std::array<const byte*, 2> extentOf(const V& v, int first, int last) {
-  std::array<const byte*, 2> extent = {v[first].address(0, 0), v[first].address(0, 0)};
-  for (const int k : {first, last}) {
+std::array<const byte*, 2> extentOf(const V& v, int count) {
+  std::array<const byte*, 2> extent = {v[0].address(0, 0), v[0].address(0, 0)};
+  for (const int k : {0, count - 1}) {
     for (const int r : {0, v.rows - 1}) {
       for (const int c : {0, v.cols - 1}) {
         const byte* at = v[k].address(r, c);
@@ -280,21 +280,22 @@ bool liesApart(const Src& src, const Dst& dst, int count) {
   using namespace gate;
   if constexpr (hasStrides<decltype(src.place)> && hasStrides<decltype(dst.place)>) {
     if (count <= 0) return true;
-    const auto a = extentOf(src, 0, count - 1), b = extentOf(dst, 0, count - 1);
+    const auto a = extentOf(src, count), b = extentOf(dst, count);
     return a[1] < b[0] || b[1] < a[0];
   }
   return false;
 }
 
-/// Whether no two objects of the array `v` share a byte, as far as its places show it: objects 0
-/// and 1 lie apart, and one stride separates every object from the next. Views by element or object
-/// pointers never show it.
+/// Whether no two objects of the array `v` share a byte, as far as its places show it: one stride
+/// separates every object from the next, and it is longer than the span of an object. Views by
+/// element or object pointers never show it.
 template <Placed V>
 bool objectsLieApart(const V& v) {
   using namespace gate;
   if constexpr (hasStrides<decltype(v.place)>) {
-    const auto a = extentOf(v, 0, 0), b = extentOf(v, 1, 1);
-    return a[1] < b[0] || b[1] < a[0];
+    const auto object = extentOf(v, 1);
+    const ptrdiff_t span = object[1] - object[0], stride = v[1].address(0, 0) - v[0].address(0, 0);
+    return stride > span || -stride > span;
   }
   return false;
 }
