@@ -172,10 +172,10 @@ class Partition {
   Local<Work, rest, rest> s_;
 };
 
-/// How a matrix of order 4 forms its cofactors' inner products. In 32-bit code each pair of packs
-/// forms its own: shared, the 24 products outlive the eight registers and go through memory, and
-/// pairs of doubles measured 24.5 against 22.7 ns a matrix. The complement S of a larger matrix
-/// shares them: formed again there, order 6 measured 5 to 15% slower.
+/// How a matrix of order 4 forms its cofactors' inner products. In 32-bit code on packs, each pair
+/// of cofactors forms its own: shared, the 24 products outlive the eight registers and go through
+/// memory, and pairs of doubles measured 24.5 against 22.7 ns a matrix. The complement S of a
+/// larger matrix shares them: formed again there, order 6 measured 5 to 15% slower.
 template <class Work>
 inline constexpr InnerProducts innerProductsAtOrder4 = sizeof(void*) == 4 && Packed<Work>
                                                            ? InnerProducts::formedAgain

@@ -36,9 +36,9 @@ Work formedHere(Work x) {
 }
 
 /// Cofactors (i, j) and (i, j + 1) of an even j. Each term is a triple product whose factors from
-/// columns 2 and 3 (j = 0) are multiplied second, or from columns 0 and 1 (j = 2) first, so that
-/// the two cofactors share that inner product term by term. The other factor of each comes from
-/// the column that the other cofactor leaves out.
+/// columns 2 and 3 (j = 0), its right operand, or from columns 0 and 1 (j = 2), its left operand,
+/// are multiplied first, so that the two cofactors share that inner product term by term. The other
+/// factor of each comes from the column that the other cofactor leaves out.
 template <InnerProducts products, class Work>
 std::array<Work, 2> cofactorPair(const Local<Work, 4, 4>& a, int i, int j) {
   const auto here = [](Work x) { return formedHere<products>(x); };

@@ -41,12 +41,14 @@ auto hold(const Abreast<Lane, V>& matrices) {
 /// can fill. Measured on pairs of doubles in 32-bit code: 22.7 against 23.9 ns a matrix. On floats
 /// of order 3, a quotient measured 18% slower.
 template <class Lane, int N, int matrices>
-inline constexpr bool heldAsQuotient =
-    sizeof(void*) == 4 && std::same_as<Lane, double>&& N == 4 && matrices > 1;
+inline constexpr bool heldAsQuotient = N == 4 && matrices > 1 &&
+                                       sizeof(void*) == 4 && std::same_as<Lane, double>;
 
 /// How packs of inverses are stored: each row of every object in turn into an array by strides,
-/// where the walk has found its objects apart once for the call (and takes them one at a time
-/// otherwise); object by object into an array of object pointers, and natively at order 3.
+/// where the walk has found its objects apart once for the call; object by object into an array of
+/// object pointers, and natively at order 3. The walk asks it of every array by strides, so one
+/// whose objects overlap goes a matrix at a time even where its method, writing block by block, or
+/// its rows, not contiguous, would store it object by object anyway.
 /// Measured in the 32-bit build against object by object: floats 3 to 4% faster at the orders 3, 4
 /// and 6, doubles 5% at order 4. Natively, doubles of order 3 measured 4% slower.
 template <class Dst>
