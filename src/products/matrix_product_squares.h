@@ -297,10 +297,9 @@ struct X87Product {
 /// two elements of an object of dst share a byte: at order 4 in 32-bit code. Measured, Mul_mma 32f:
 /// in the DLL 8% faster, and only so outside `scheduled`; natively 2% slower, scheduled or not.
 template <class Left, class Right, class Dst>
-inline constexpr bool spreadsLeft = [] {
-  return sizeof(void*) == 4 && decltype(Dst::rows)::value == 4 && Dst::hasContiguousRows &&
-         Left::isCopy && Right::widensRows;
-}();
+inline constexpr bool spreadsLeft =
+    sizeof(void*) == 4 &&
+    decltype(Dst::rows)::value == 4 && Dst::hasContiguousRows&& Left::isCopy&& Right::widensRows;
 
 /// SSE2 arithmetic, as `packedProduct` rounds. Only contiguous kernels, where a call would be much
 /// of the cost, have their own copy of it.
