@@ -201,9 +201,11 @@ struct ByBlocks {
     return invertByCofactors<Test, innerProductsAtOrder4<Work>>(a, inverse);
   }
 
-  /// Exchanging columns of a matrix exchanges the same rows of its inverse. The tests of the
-  /// prescribed partition alone decide whether the matrix counts as singular; a matrix that it
-  /// does not serve is inverted again by a method that never fails on it.
+  /// Exchanging columns of a matrix exchanges the same rows of its inverse. The prescribed
+  /// partition's tests decide whether the matrix counts as singular only where that partition
+  /// serves it: where its leading block is ill-conditioned or its complement grows, S is huge and
+  /// nearly rank-deficient however regular the matrix is, so the matrix is inverted again,
+  /// whatever S's own test would say, by a method that never fails on it.
   template <int N>
   requires(N > 4)
       [[gnu::flatten]] static bool invert(const Local<double, N, N>& a,
@@ -212,9 +214,9 @@ struct ByBlocks {
     if (!pair) return false;
     const auto p = ledBy(a, *pair, rows);
     const Partition blocks(p);
+    if (blocks.grows() || !blocks.hasRegularLead()) return invertAgain(a, inverse, rows);
     if (!blocks.template invert<Test>(inverse)) return false;
-    if (!blocks.grows() && blocks.hasRegularLead() && blocks.isAccurate(inverse)) return true;
-    return invertAgain(a, inverse, rows);
+    return blocks.isAccurate(inverse) || invertAgain(a, inverse, rows);
   }
 
   /// Matrices side by side cannot choose their own columns, and decline if one would have to. A

@@ -487,6 +487,107 @@ TEST(InvertBlocks, OnlyThePartitionsOwnTestsCallAMatrixSingular) {
   }
 }
 
+/// ||A||_1 ||A'||_1, with A' by Gauss-Jordan elimination with partial pivoting in long double.
+double conditionOf(const Dense& a) {
+  const int n = a.rows;
+  std::vector<long double> m(n * 2 * n);
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c) m[r * 2 * n + c] = a(r, c), m[r * 2 * n + n + c] = r == c;
+  }
+  const auto at = [&](int r, int c) -> long double& { return m[r * 2 * n + c]; };
+  for (int k = 0; k < n; ++k) {
+    int pivot = k;
+    for (int r = k + 1; r < n; ++r)
+      pivot = std::fabs(at(r, k)) > std::fabs(at(pivot, k)) ? r : pivot;
+    for (int c = 0; c < 2 * n; ++c) std::swap(at(k, c), at(pivot, c));
+    for (int r = 0; r < n; ++r) {
+      const long double factor = r == k ? 0 : at(r, k) / at(k, k);
+      for (int c = 0; c < 2 * n; ++c) at(r, c) -= factor * at(k, c);
+    }
+  }
+  long double normA = 0, normInverse = 0;
+  for (int c = 0; c < n; ++c) {
+    long double columnA = 0, columnInverse = 0;
+    for (int r = 0; r < n; ++r) {
+      columnA += std::fabs(a(r, c));
+      columnInverse += std::fabs(at(r, n + c) / at(r, r));
+    }
+    normA = std::max(normA, columnA);
+    normInverse = std::max(normInverse, columnInverse);
+  }
+  return static_cast<double>(normA * normInverse);
+}
+
+/// Random elements below a leading block made by `lead`, of condition below 1e4.
+Dense withLeadingBlock(int n, const std::function<void(Dense&)>& lead, std::mt19937& generator) {
+  for (;;) {
+    Dense a = Dense::random(n, n, generator);
+    lead(a);
+    if (conditionOf(a) < 1e4) return a;
+  }
+}
+
+TEST(InvertBlocks, ALeadingBlockUnfitToJudgeCallsNoRegularMatrixSingular) {
+  // A nearly singular leading block makes the complement huge and nearly rank-deficient, so that
+  // its own test may fail however regular the matrix is. Each matrix here is inverted to the
+  // accuracy bound: alone, and at each position of an array beside matrices that the partition
+  // serves, where it must get the bits that it gets alone.
+  std::vector<Dense> cases = {{{1.1, 3.3, -0.4, -0.8, -0.6, 0.6},
+                               {3.3, 9.9, 0.5, -0.2, -0.6, -0.1},
+                               {0.9, -0.8, -0.5, -0.8, 0.4, 0.9},
+                               {0.1, -0.4, 0.9, 0.2, 0.9, -0.3},
+                               {-0.7, -0.9, -0.5, -0.1, 0.5, -0.1},
+                               {-0.5, 0.8, 0.2, 0.2, 0.6, 0.3}}};
+  std::mt19937 generator;
+  const auto corner = [](std::array<double, 4> block) {
+    return [block](Dense& a) {
+      for (int i = 0; i < 4; ++i) a(i / 2, i % 2) = block[i];
+    };
+  };
+  for (const int n : {5, 6}) {
+    // Rows 0 and 1 proportional in columns 0 and 1, up to `closeness`.
+    for (const double closeness : {1e-13, 1e-14, 1e-15}) {
+      for (int trial = 0; trial < 200; ++trial) {
+        const double noise = std::uniform_real_distribution(-1.0, 1.0)(generator);
+        cases.push_back(withLeadingBlock(
+            n, [&](Dense& a) { a(1, 1) = a(1, 0) * a(0, 1) / a(0, 0) + closeness * noise; },
+            generator));
+      }
+    }
+    for (const auto& block : {std::array{1.0, 1.0, 1.0, 1 + 1e-6}, std::array{1e-7, 0.0, 0.0, 1e-7},
+                              std::array{1e-4, 0.0, 0.0, 1.0}}) {
+      for (int trial = 0; trial < 3; ++trial) {
+        cases.push_back(withLeadingBlock(n, corner(block), generator));
+      }
+    }
+  }
+  int failures = 0;
+  for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+    for (const Dense& a : cases) {
+      const int n = a.rows;
+      Call alone(name, Sizes(n).with("count", 1), layouts::packed);
+      alone.write("src", a);
+      const VokResult status = alone.run();
+      const double ratio = status == vokOk ? residualRatio(a, alone.read("dst")) : INFINITY;
+      if (status != vokOk || ratio > 30) {
+        if (++failures <= 5) ADD_FAILURE() << name << ": " << status << ", ratio " << ratio << a;
+        continue;
+      }
+      for (int at = 0; at < 3 && !std::string_view(name).starts_with("vokmInvert_m_"); ++at) {
+        Call call(name, Sizes(n).with("count", 3), layouts::packed);
+        for (int k = 0; k < 3; ++k) {
+          call.write("src", k,
+                     2 * Dense::identity(n, n) + 1.0 / n * Dense::random(n, n, generator));
+        }
+        call.write("src", at, a);
+        ASSERT_EQ(call.run(), vokOk) << name << ", object " << at << a;
+        EXPECT_EQ(call.read("dst", at), alone.read("dst")) << name << ", object " << at << a;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0) << "of " << 3 * cases.size() << " inversions";
+}
+
 TEST(InvertBlocks, TheLeadingBlockIsTestedOnTheX87Unit) {
   // d = 2^-52 (1 - 2^-54): below epsilon at x87 precision 64, where it is exact, and rounded up to
   // epsilon itself at precision 53. No other pair of the first two rows is regular.
