@@ -8,15 +8,55 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/call.h"
+#include "support/spacing.h"
 
 namespace vokm::test {
+
+/// One kernel of an export at one order. Each runs every control state over hundreds of objects,
+/// so each is a test case of its own, and the shards of a suite share them.
+struct PackedCase {
+  std::string name;
+  Layout layout;
+  int order;
+};
+
+inline void PrintTo(const PackedCase& c, std::ostream* out) {
+  *out << c.name << " at order " << c.order << ", element gap " << c.layout.elemGap << ", row gap "
+       << c.layout.rowGap;
+}
+
+/// Each of these kernels at each of the orders.
+inline std::vector<PackedCase> packedCases(
+    const std::vector<std::pair<std::string, Layout>>& kernels, std::initializer_list<int> orders) {
+  std::vector<PackedCase> cases;
+  for (const auto& [name, layout] : kernels) {
+    for (const int order : orders) cases.push_back({name, layout, order});
+  }
+  return cases;
+}
+
+/// Each kernel of the matching exports of that spacing, at each of the orders.
+inline std::vector<PackedCase> packedCases(const std::string& pattern, Spacing spacing,
+                                           std::initializer_list<int> orders) {
+  return packedCases(kernelsMatching(pattern, spacing), orders);
+}
+
+/// The export, how its elements lie, and the order.
+inline std::string nameOf(const testing::TestParamInfo<PackedCase>& test) {
+  const Layout& layout = test.param.layout;
+  const char* spacing = layout.elemGap ? "strided" : layout.rowGap ? "padded" : "packed";
+  return test.param.name + "_" + spacing + "_" + std::to_string(test.param.order);
+}
 
 /// Each control state: x87 precision 24, 53 and 64; every pair of rounding modes at 53 bits;
 /// flush-to-zero and denormals-are-zero; each with and without every SSE flag set on entry.
