@@ -286,10 +286,16 @@ TEST(FixedDet, ANullObjectPointerEndsTheWalk) {
   EXPECT_EQ(dst, (std::array<double, 3>{6, 7, 7}));
 }
 
-TEST(Det, ObjectsSideBySideGiveTheBitsOfEachAlone) {
-  for (const auto& [name, layout] : kernelsMatching("Det_ma_..f(_P|_L)?", Spacing::either)) {
-    for (const int n : {3, 4, 5, 6}) expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
-  }
+class DetKernels : public testing::TestWithParam<PackedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Each, DetKernels,
+                         testing::ValuesIn(packedCases("Det_ma_..f(_P|_L)?", Spacing::either,
+                                                       {3, 4, 5, 6})),
+                         nameOf);
+
+TEST_P(DetKernels, ObjectsSideBySideGiveTheBitsOfEachAlone) {
+  const auto& [name, layout, n] = GetParam();
+  expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
 }
 
 }  // namespace

@@ -226,15 +226,22 @@ TEST(FrobNorm, GroupsItsSquaresByKernelShapeAndAddress) {
   }
 }
 
-TEST(FrobNorm, ObjectsSideBySideGiveTheBitsOfEachAlone) {
+std::vector<PackedCase> packedNorms() {
   auto kernels = kernelsMatching("FrobNorm_ma_..f(_P|_L)?", Spacing::either);
   // Rows apart: each row is a run of its own.
   for (const std::string& name : exportsMatching("FrobNorm_ma_..f(_L)?")) {
     kernels.emplace_back(name, layouts::padded);
   }
-  for (const auto& [name, layout] : kernels) {
-    for (const int n : {3, 4, 6}) expectPackedAsAlone(name, n, 12 * 64 + 5, layout);
-  }
+  return packedCases(kernels, {3, 4, 6});
+}
+
+class FrobNormKernels : public testing::TestWithParam<PackedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Each, FrobNormKernels, testing::ValuesIn(packedNorms()), nameOf);
+
+TEST_P(FrobNormKernels, ObjectsSideBySideGiveTheBitsOfEachAlone) {
+  const auto& [name, layout, n] = GetParam();
+  expectPackedAsAlone(name, n, 12 * 64 + 5, layout);
 }
 
 }  // namespace

@@ -210,21 +210,31 @@ TEST(LUDecomp, TheFirstPivotRowIsAnExactCopy) {
   }
 }
 
+class LUDecompKernels : public testing::TestWithParam<PackedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Each, LUDecompKernels,
+                         testing::ValuesIn(packedCases("LUDecomp_ma_..f(_P|_L)?", Spacing::either,
+                                                       {3, 4, 5, 6})),
+                         nameOf);
+
 /// The kinds of special matrices that stay regular come first, so that each meets the range test of
 /// factors side by side before a NaN ends the array.
-TEST(LUDecomp, MatricesSideBySideGiveTheBitsOfEachAlone) {
-  for (const auto& [name, layout] : kernelsMatching("LUDecomp_ma_..f(_P|_L)?", Spacing::either)) {
-    for (const int n : {3, 4, 5, 6}) {
-      expectPackedAsAlone(name, n, 2 * 64 + 5, layout, Alone::asCalled,
-                          {1, 2, 3, 4, 8, 9, 10, 5, 6, 7});
-    }
-  }
+TEST_P(LUDecompKernels, MatricesSideBySideGiveTheBitsOfEachAlone) {
+  const auto& [name, layout, n] = GetParam();
+  expectPackedAsAlone(name, n, 2 * 64 + 5, layout, Alone::asCalled,
+                      {1, 2, 3, 4, 8, 9, 10, 5, 6, 7});
 }
 
-TEST(LUBackSubst, SystemsSideBySideGiveTheBitsOfEachAlone) {
-  for (const auto& [name, layout] : kernelsMatching("LUBackSubst_mava_64f.*", Spacing::either)) {
-    for (const int n : {3, 4, 5, 6}) expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
-  }
+class LUBackSubstKernels : public testing::TestWithParam<PackedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Each, LUBackSubstKernels,
+                         testing::ValuesIn(packedCases("LUBackSubst_mava_64f.*", Spacing::either,
+                                                       {3, 4, 5, 6})),
+                         nameOf);
+
+TEST_P(LUBackSubstKernels, SystemsSideBySideGiveTheBitsOfEachAlone) {
+  const auto& [name, layout, n] = GetParam();
+  expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
 }
 
 TEST(LUBackSubst, AZeroDiagonalSpoilsOnlyItsOwnSystem) {
