@@ -1468,7 +1468,8 @@ VokResult VOKM_CALL vokmCrossProduct_vava_64f_L(
 /// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
 /// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
-/// however the matrix is scaled. A singular matrix is no failure.
+/// however the matrix is scaled. A singular matrix is no failure. Even where it is not touched,
+/// buffer must be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: one value
@@ -1478,7 +1479,8 @@ VokResult VOKM_CALL vokmDet_m_32f(
 /// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
 /// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
-/// however the matrix is scaled. A singular matrix is no failure.
+/// however the matrix is scaled. A singular matrix is no failure. Even where it is not touched,
+/// buffer must be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
@@ -1489,7 +1491,8 @@ VokResult VOKM_CALL vokmDet_m_32f_P(
 /// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
 /// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
-/// however the matrix is scaled. A singular matrix is no failure.
+/// however the matrix is scaled. A singular matrix is no failure. Even where it is not touched,
+/// buffer must be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: one value
@@ -1499,7 +1502,8 @@ VokResult VOKM_CALL vokmDet_m_64f(
 /// Computes the determinant of a matrix. Orders 3 to 6 are expanded by minors, with no test and
 /// without touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a
 /// pivot is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it),
-/// however the matrix is scaled. A singular matrix is no failure.
+/// however the matrix is scaled. A singular matrix is no failure. Even where it is not touched,
+/// buffer must be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
@@ -1511,7 +1515,8 @@ VokResult VOKM_CALL vokmDet_m_64f_P(
 /// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
 /// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
 /// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
-/// the matrix is scaled. A singular matrix is no failure.
+/// the matrix is scaled. A singular matrix is no failure. Even where it is not touched, buffer must
+/// be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1523,7 +1528,8 @@ VokResult VOKM_CALL vokmDet_ma_32f(
 /// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
 /// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
 /// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
-/// the matrix is scaled. A singular matrix is no failure.
+/// the matrix is scaled. A singular matrix is no failure. Even where it is not touched, buffer must
+/// be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// Checks, in order: null pointers, `count`, sizes, the element pointers of the first row, strides,
 /// shifts.
 /// - src: `count` matrices of order x order, by element pointers
@@ -1537,7 +1543,8 @@ VokResult VOKM_CALL vokmDet_ma_32f_P(
 /// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
 /// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
 /// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
-/// the matrix is scaled. A singular matrix is no failure.
+/// the matrix is scaled. A singular matrix is no failure. Even where it is not touched, buffer must
+/// be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1549,7 +1556,8 @@ VokResult VOKM_CALL vokmDet_ma_32f_L(
 /// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
 /// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
 /// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
-/// the matrix is scaled. A singular matrix is no failure.
+/// the matrix is scaled. A singular matrix is no failure. Even where it is not touched, buffer must
+/// be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -1561,7 +1569,8 @@ VokResult VOKM_CALL vokmDet_ma_64f(
 /// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
 /// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
 /// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
-/// the matrix is scaled. A singular matrix is no failure.
+/// the matrix is scaled. A singular matrix is no failure. Even where it is not touched, buffer must
+/// be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// Checks, in order: null pointers, `count`, sizes, the element pointers of the first row, strides,
 /// shifts.
 /// - src: `count` matrices of order x order, by element pointers
@@ -1575,7 +1584,8 @@ VokResult VOKM_CALL vokmDet_ma_64f_P(
 /// first row is checked for nulls. Orders 3 to 6 are expanded by minors, with no test and without
 /// touching buffer. The other orders are eliminated with partial pivoting, and give +0 if a pivot
 /// is NaN or below 2^-23 (32f) or 2^-52 (64f) in magnitude (the last one: not above it), however
-/// the matrix is scaled. A singular matrix is no failure.
+/// the matrix is scaled. A singular matrix is no failure. Even where it is not touched, buffer must
+/// be a valid pointer: a null one gives vokErrNullPtr at every order.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` values
@@ -2636,7 +2646,8 @@ VokResult VOKM_CALL vokmGaxpy_mva_64f_L(
 /// Inverts a matrix. A matrix gives vokErrSingular, and its destination stays untouched, if a
 /// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
 /// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
-/// with order^5, so prefer LUDecomp for large ones.
+/// with order^5, so prefer LUDecomp for large ones. Even where it is not touched, buffer must be a
+/// valid pointer: a null one gives vokErrNullPtr at every order.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: matrix of order x order
@@ -2647,7 +2658,8 @@ VokResult VOKM_CALL vokmInvert_m_32f(
 /// Inverts a matrix. A matrix gives vokErrSingular, and its destination stays untouched, if a
 /// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
 /// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
-/// with order^5, so prefer LUDecomp for large ones.
+/// with order^5, so prefer LUDecomp for large ones. Even where it is not touched, buffer must be a
+/// valid pointer: a null one gives vokErrNullPtr at every order.
 /// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
@@ -2659,7 +2671,8 @@ VokResult VOKM_CALL vokmInvert_m_32f_P(
 /// Inverts a matrix. A matrix gives vokErrSingular, and its destination stays untouched, if a
 /// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
 /// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
-/// with order^5, so prefer LUDecomp for large ones.
+/// with order^5, so prefer LUDecomp for large ones. Even where it is not touched, buffer must be a
+/// valid pointer: a null one gives vokErrNullPtr at every order.
 /// - src: matrix of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: matrix of order x order
@@ -2670,7 +2683,8 @@ VokResult VOKM_CALL vokmInvert_m_64f(
 /// Inverts a matrix. A matrix gives vokErrSingular, and its destination stays untouched, if a
 /// determinant or pivot is below the absolute epsilon or the reciprocal of the determinant is out
 /// of range: scale the data to about 1. Only the orders 2 and 7 upward use buffer; their work grows
-/// with order^5, so prefer LUDecomp for large ones.
+/// with order^5, so prefer LUDecomp for large ones. Even where it is not touched, buffer must be a
+/// valid pointer: a null one gives vokErrNullPtr at every order.
 /// Checks, in order: null pointers, sizes, shifts. No element pointer is tested.
 /// - src: matrix of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
@@ -2684,7 +2698,8 @@ VokResult VOKM_CALL vokmInvert_m_64f_P(
 /// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
 /// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
 /// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
-/// for large ones.
+/// for large ones. Even where it is not touched, buffer must be a valid pointer: a null one gives
+/// vokErrNullPtr at every order.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` matrices of order x order
@@ -2697,7 +2712,8 @@ VokResult VOKM_CALL vokmInvert_ma_32f(
 /// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
 /// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
 /// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
-/// for large ones.
+/// for large ones. Even where it is not touched, buffer must be a valid pointer: a null one gives
+/// vokErrNullPtr at every order.
 /// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
@@ -2711,7 +2727,8 @@ VokResult VOKM_CALL vokmInvert_ma_32f_P(
 /// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
 /// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
 /// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
-/// for large ones.
+/// for large ones. Even where it is not touched, buffer must be a valid pointer: a null one gives
+/// vokErrNullPtr at every order.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` matrices of order x order, by object pointers
@@ -2724,7 +2741,8 @@ VokResult VOKM_CALL vokmInvert_ma_32f_L(
 /// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
 /// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
 /// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
-/// for large ones.
+/// for large ones. Even where it is not touched, buffer must be a valid pointer: a null one gives
+/// vokErrNullPtr at every order.
 /// - src: `count` matrices of order x order
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` matrices of order x order
@@ -2737,7 +2755,8 @@ VokResult VOKM_CALL vokmInvert_ma_64f(
 /// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
 /// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
 /// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
-/// for large ones.
+/// for large ones. Even where it is not touched, buffer must be a valid pointer: a null one gives
+/// vokErrNullPtr at every order.
 /// Checks, in order: null pointers, `count`, sizes, every element pointer, strides, shifts.
 /// - src: `count` matrices of order x order, by element pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
@@ -2751,7 +2770,8 @@ VokResult VOKM_CALL vokmInvert_ma_64f_P(
 /// vokErrSingular, and its destination stays untouched, if a determinant or pivot is below the
 /// absolute epsilon or the reciprocal of the determinant is out of range: scale the data to about
 /// 1. Only the orders 2 and 7 upward use buffer; their work grows with order^5, so prefer LUDecomp
-/// for large ones.
+/// for large ones. Even where it is not touched, buffer must be a valid pointer: a null one gives
+/// vokErrNullPtr at every order.
 /// - src: `count` matrices of order x order, by object pointers
 /// - buffer: matrix of order x order and then `order` ints, of work space
 /// - dst: `count` matrices of order x order, by object pointers
