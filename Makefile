@@ -70,5 +70,6 @@ check-format: develop-packages
 clean:
 	rm -rf build
 
+# Without root, the message names the command to run again once the packages are installed.
 build-packages develop-packages: %-packages:
-	@tools/install-packages $*
+	@tools/install-packages $* '$(strip make $(MAKECMDGOALS))'
