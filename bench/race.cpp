@@ -1,8 +1,13 @@
 #include "race.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 namespace vokm::bench {
 namespace {
@@ -39,6 +44,37 @@ Operands<T>::Operands(const Case<T>& c) {
 template class Operands<float>;
 template class Operands<double>;
 
+Progress::Progress(std::string race, long repetitions)
+    : race_(std::move(race)), total_(std::max(repetitions, 1L)), onTerminal_(isatty(2)) {}
+
+void Progress::add(long repetitions, const std::string& contestant) {
+  done_ += repetitions;
+  const int percent = 100 * done_ / total_;
+  const auto now = std::chrono::steady_clock::now();
+  if (onTerminal_ ? now - lastShown_ < std::chrono::milliseconds(100) && done_ < total_
+                  : percent < 10 * (tenthsPrinted_ + 1)) {
+    return;
+  }
+  lastShown_ = now;
+  tenthsPrinted_ = percent / 10;
+  std::string line = race_ + ": " + std::to_string(percent) + "%, " + std::to_string(done_) +
+                     " of " + std::to_string(total_) + " repetitions, last timed " + contestant;
+  if (!onTerminal_) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
+  // A line longer than the terminal would wrap, and the next could not return to its start.
+  winsize size{};
+  if (ioctl(2, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 && line.size() >= size.ws_col) {
+    line.resize(size.ws_col - 1);
+  }
+  std::fprintf(stderr, "\r\033[K%s", line.c_str());
+}
+
+void Progress::clear() {
+  if (onTerminal_) std::fprintf(stderr, "\r\033[K");
+}
+
 void Table::add(const std::string& name, double nanosecondsPerObject) {
   double& best = times_[parent(name)].try_emplace(leaf(name), INFINITY).first->second;
   best = std::min(best, nanosecondsPerObject);
@@ -47,24 +83,26 @@ void Table::add(const std::string& name, double nanosecondsPerObject) {
 void Table::print() const {
   Mean all;
   std::map<std::string, Mean> means;
-  std::printf("%-44s %10s %16s %16s\n", "times as fast as Eigen", "ns/object", "run-time sizes",
-              "fixed sizes");
+  // The ratios are Eigen's time over vokm's: above 1, vokm is faster.
+  std::printf("%59s %33s\n%59s %33s\n", "", "times as fast as Eigen", "", "(above 1: vokm faster)");
+  std::printf("%-44s %14s %16s %16s\n", "case", "vokm ns/object", "run-time sizes", "fixed sizes");
   for (const auto& [name, time] : times_) {
     // A contestant that a filter left out has no time, and its ratios are not a number.
     const auto of = [&](const std::string& contestant) {
       return time.contains(contestant) ? time.at(contestant) : NAN;
     };
     const double dynamic = of(dynamicEigen) / of(ours), fixed = of(fixedEigen) / of(ours);
-    std::printf("%-44s %10.1f %16.2f %16.2f\n", name.c_str(), of(ours), dynamic, fixed);
+    std::printf("%-44s %14.1f %16.2f %16.2f\n", name.c_str(), of(ours), dynamic, fixed);
     if (std::isnan(dynamic) || std::isnan(fixed)) continue;
     const std::string operation = parent(parent(name));
     all.add(dynamic, fixed);
     means[operation].add(dynamic, fixed);
     means[parent(operation)].add(dynamic, fixed);
   }
-  std::printf("\ngeometric means\n");
+  std::printf("\n%-59s %16s %16s\n", "geometric means of times as fast as Eigen", "run-time sizes",
+              "fixed sizes");
   const auto print = [](const std::string& name, const Mean& mean) {
-    std::printf("%-55s %16.2f %16.2f\n", name.c_str(), std::exp(mean.logDynamic / mean.cases),
+    std::printf("%-59s %16.2f %16.2f\n", name.c_str(), std::exp(mean.logDynamic / mean.cases),
                 std::exp(mean.logFixed / mean.cases));
   };
   print("all " + std::to_string(all.cases) + " cases", all);

@@ -13,6 +13,7 @@
 #include <vokm.h>
 
 #include <Eigen/Core>
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -127,6 +128,26 @@ void forEachContestant(F f) {
   each(cases<float>());
   each(cases<double>());
 }
+
+/// A line on standard error that says how far a race has come and which contestant it timed last.
+/// On a terminal it is rewritten in place, at most ten times a second, and cleared at the end;
+/// elsewhere, as in a log, a line is printed at each tenth of the way.
+class Progress {
+ public:
+  /// `repetitions` is the count of all the repetitions of all the contestants.
+  Progress(std::string race, long repetitions);
+  /// So many more repetitions are done (fewer, if negative), the last of them of `contestant`.
+  void add(long repetitions, const std::string& contestant);
+  /// Takes the line off a terminal, before other output.
+  void clear();
+
+ private:
+  std::string race_;
+  long total_, done_ = 0;
+  int tenthsPrinted_ = 0;
+  bool onTerminal_;
+  std::chrono::steady_clock::time_point lastShown_;  // on a terminal
+};
 
 /// How many times as fast as Eigen the library is, case by case and in geometric means.
 class Table {

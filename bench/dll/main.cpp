@@ -184,20 +184,25 @@ int main(int argc, char** argv) {
   std::mt19937 generator;
   Table table;
   bool failed = false;
+  std::printf("The DLL in a 32-bit process against Eigen built for i686\n");
+  std::fflush(stdout);
+  Progress progress("DLL race", long(all.size()) * options->repetitions);
   for (int round = 0; round < (options->interleave ? options->repetitions : 1); ++round) {
     if (options->interleave) std::shuffle(order.begin(), order.end(), generator);
     for (Contestant* contestant : order) {
-      if (contestant->failed) continue;
-      const std::optional<double> seconds = measure(*contestant, options->minTime);
-      if (seconds) {
-        table.add(contestant->name, *seconds / count * 1e9);
-      } else {
-        std::fprintf(stderr, "%s: the call failed\n", contestant->name.c_str());
-        contestant->failed = failed = true;
+      if (!contestant->failed) {
+        if (const std::optional<double> seconds = measure(*contestant, options->minTime)) {
+          table.add(contestant->name, *seconds / count * 1e9);
+        } else {
+          progress.clear();
+          std::fprintf(stderr, "%s: the call failed\n", contestant->name.c_str());
+          contestant->failed = failed = true;
+        }
       }
+      progress.add(1, contestant->name);
     }
   }
-  std::printf("The DLL in a 32-bit process against Eigen built for i686\n");
+  progress.clear();
   table.print();
   return failed;
 }
