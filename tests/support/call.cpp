@@ -207,6 +207,7 @@ std::vector<std::byte*> Call::addresses(const OperandInfo& o, int k) const {
       o.description == "L" ? pointers[k] : reinterpret_cast<std::byte*>(pointers);
 
   std::vector<std::byte*> all;
+  all.reserve(rows * cols);
   for (int i = 0; i < rows * cols; ++i) {
     std::byte* const element =
         o.description == "P" ? pointers[i] : base + i / cols * rowStride + i % cols * elemStride;
@@ -216,8 +217,10 @@ std::vector<std::byte*> Call::addresses(const OperandInfo& o, int k) const {
 }
 
 std::vector<std::span<std::byte>> Call::pieces(const OperandInfo& o, int k) const {
+  const std::vector<std::byte*> at = addresses(o, k);
   std::vector<std::span<std::byte>> all;
-  for (std::byte* address : addresses(o, k)) all.emplace_back(address, elementSize(o));
+  all.reserve(at.size() + 1);
+  for (std::byte* address : at) all.emplace_back(address, elementSize(o));
   if (o.description == "pivots")
     all.emplace_back(std::to_address(all.back().end()), 4 * size(o.rows));
   return all;
