@@ -1,8 +1,9 @@
 # A thin front to the CMake presets. Each target installs the Debian packages that it lacks.
 #
 #   make            both libraries, then the example
-#   make test       all tests: test-native, test-sanitized, test-dll and test-package, then the
-#                   count of test cases in all suites together
+#   make test       all tests: the suites' trees built side by side, then test-native,
+#                   test-sanitized, test-dll and test-package, then the count of test cases in
+#                   all suites together
 #   make bench      the races against Eigen, of the native library and of the DLL (BENCH_FLAGS go
 #                   to both)
 #   make header     include/vokm.h, from the tables in api/
@@ -17,7 +18,7 @@ SOURCES = $(shell find src tests bench examples -name '*.h' -o -name '*.c' -o -n
 # $(call build,PRESET,OPTIONS,TARGETS)
 build = cmake --preset $1 --log-level=WARNING $2 >/dev/null && cmake --build build/$1 --target $3
 
-.PHONY: all native win32 test $(SUITES) test-package bench header format check-format clean \
+.PHONY: all native win32 test test-trees $(SUITES) test-package bench header format check-format clean \
         build-packages develop-packages
 .NOTPARALLEL:
 
@@ -29,8 +30,24 @@ all: native win32
 native win32: build-packages
 	$(call build,$@,,vokm $(EXAMPLE))
 
-test: $(SUITES) test-package
+test: test-trees $(SUITES) test-package
 	@tools/count-tests --total $(SUITES:test-%=build/%)
+
+# The suites' trees are built side by side, so that while one links or compiles its longest files
+# the others keep the cores busy; the suites then run one after another. Each build's output goes
+# to build/PRESET-tests.log, and is shown where it fails.
+test-trees: develop-packages win32
+	@echo "Building the trees of $(SUITES:test-%=%) side by side"; mkdir -p build; pids=; \
+	for preset in $(SUITES:test-%=%); do \
+	  ($(call build,$$preset,-DVOKM_TESTS=ON,vokm_tests)) >build/$$preset-tests.log 2>&1 & \
+	  pids="$$pids $$!"; \
+	done; \
+	status=0; set -- $$pids; \
+	for preset in $(SUITES:test-%=%); do \
+	  wait $$1 || { cat build/$$preset-tests.log; echo "The $$preset tree failed to build" >&2; status=1; }; \
+	  shift; \
+	done; \
+	exit $$status
 
 # Each suite ends with the count of its test cases, which tools/count-tests reads from the reports
 # that the shards and ctest leave in test-results/.
