@@ -225,6 +225,23 @@ TEST_P(LUDecompKernels, MatricesSideBySideGiveTheBitsOfEachAlone) {
                       {1, 2, 3, 4, 8, 9, 10, 5, 6, 7});
 }
 
+TEST(LUDecomp, PivotsAtTheEdgeOfTheRangeOfDoubleGiveTheBitsOfEachAlone) {
+  // Matrices side by side stand in for the x87 unit only while every pivot is at most 2^1022, whose
+  // reciprocal is the least normal double. A first pivot at that limit, one unit in its last place
+  // beyond it, and half as large again, at each place of a pack.
+  for (const auto& [name, layout] : kernelsMatching("LUDecomp_ma_64f(_P|_L)?", Spacing::either)) {
+    for (const double pivot : {0x1p1022, 0x1.0000000000001p1022, 0x1.8p1022}) {
+      for (const int n : {3, 4, 6}) {
+        Dense a = Dense::identity(n, n);
+        a(0, 0) = pivot, a(0, 1) = 1, a(0, 2) = 0.5;
+        a(1, 0) = 0.8 * pivot, a(1, 1) = 0.25, a(1, 2) = 1;
+        a(2, 1) = 1;
+        expectAsAloneAtEachPlace(name, n, 3, layout, {a}, {0, 1, 2});
+      }
+    }
+  }
+}
+
 class LUBackSubstKernels : public testing::TestWithParam<PackedCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Each, LUBackSubstKernels,

@@ -228,4 +228,71 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
   }
 }
 
+/// Whether results must have the very bits of NaNs, or may hold any NaN for any other.
+enum class NaNs { asBits, anyEqual };
+
+/// Puts `special`, one object for each array source in the order of the operands, at each of
+/// `places` in turn in an array of `count` moderate objects, which `prepare(call, k)` may make fit
+/// for the export. Expects each call to give every object the results that it gets alone, and the
+/// status; where an object alone fails with an error, the call must end there with that error and
+/// leave the later objects as they were.
+inline void expectAsAloneAtEachPlace(const std::string& name, int n, int count, Layout layout,
+                                     const std::vector<Dense>& special,
+                                     const std::vector<int>& places, NaNs nans = NaNs::asBits,
+                                     void (*prepare)(Call&, int) = nullptr) {
+  Call all(name, Sizes(n).with("count", count), layout);
+  Call alone(name, Sizes(n).with("count", 1), layout);
+  std::vector<std::string> sources, results;
+  for (const OperandInfo& o : all.info.operands) {
+    if (o.isArray) (o.isSource ? sources : results).push_back(o.name);
+    if (!o.isArray && o.isSource) alone.write(o.name, 0, all.read(o.name));
+  }
+  struct Outcome {
+    std::vector<Dense> objects;
+    VokResult status;
+    std::vector<Dense> results;
+  };
+  const auto outcomeOf = [&](const std::vector<Dense>& objects) {
+    for (std::size_t s = 0; s < sources.size(); ++s) alone.write(sources[s], 0, objects[s]);
+    Outcome outcome{objects, alone.run(), {}};
+    for (const std::string& r : results) outcome.results.push_back(alone.read(r, 0));
+    return outcome;
+  };
+  std::vector<Outcome> moderate;
+  for (int k = 0; k < count; ++k) {
+    if (prepare) prepare(all, k);
+    std::vector<Dense> objects;
+    for (const std::string& source : sources) objects.push_back(all.read(source, k));
+    moderate.push_back(outcomeOf(objects));
+  }
+  const Outcome odd = outcomeOf(special);
+  const auto write = [&](int k, const Outcome& o) {
+    for (std::size_t s = 0; s < sources.size(); ++s) all.write(sources[s], k, o.objects[s]);
+  };
+  for (const int at : places) {
+    SCOPED_TRACE(testing::Message() << name << " order " << n << ", special object " << at);
+    write(at, odd);
+    const VokResult status = all.run();
+    VokResult expected = vokOk;
+    for (int k = 0; k < count; ++k) {
+      const Outcome& o = k == at ? odd : moderate[k];
+      if (expected < vokOk) {
+        for (const std::string& r : results) EXPECT_TRUE(all.untouched(r, k)) << r << " of " << k;
+        continue;
+      }
+      if (o.status != vokOk) expected = o.status;
+      for (std::size_t r = 0; r < results.size() && expected >= vokOk; ++r) {
+        const Dense result = all.read(results[r], k);
+        if (nans == NaNs::asBits) {
+          EXPECT_EQ(bitsOf(result), bitsOf(o.results[r])) << results[r] << " of " << k;
+        } else {
+          EXPECT_EQ(result, o.results[r]) << results[r] << " of " << k;
+        }
+      }
+    }
+    EXPECT_EQ(status, expected);
+    write(at, moderate[at]);
+  }
+}
+
 }  // namespace vokm::test
