@@ -10,6 +10,7 @@
 #include "support/conditioned.h"
 #include "support/faults.h"
 #include "support/model.h"
+#include "support/packed_paths.h"
 #include "support/square.h"
 
 namespace vokm::test {
@@ -586,6 +587,60 @@ TEST(InvertBlocks, ALeadingBlockUnfitToJudgeCallsNoRegularMatrixSingular) {
     }
   }
   EXPECT_EQ(failures, 0) << "of " << 3 * cases.size() << " inversions";
+}
+
+/// 2 I and a smooth pattern, with B, the rows 0 and 1 from column 2 on, scaled by `b`, and C, the
+/// columns 0 and 1 from row 2 on, by `c`: the complement S = D - C A' B grows with b c.
+Dense smoothWithBlocksScaled(int n, double b, double c) {
+  const auto scale = [&](int r, int col) {
+    return r < 2 && col >= 2 ? b : r >= 2 && col < 2 ? c : 1;
+  };
+  Dense a(n, n);
+  for (int r = 0; r < n; ++r) {
+    for (int col = 0; col < n; ++col) {
+      a(r, col) = (2 * (r == col) + 0.25 * std::sin(1 + 7 * r + 3 * col)) * scale(r, col);
+    }
+  }
+  return a;
+}
+
+TEST(InvertBlocks, EachLimitOfThePartitionHoldsToItsEdge) {
+  // Matrices just within and just beyond the growth limit (a row of S at most 64 times the largest
+  // element of its own row of the matrix) and the condition limit of the leading block (32). Those
+  // within keep the prescribed partition, and those beyond are inverted again: each has the bits
+  // of its method, alone and at each place of a pack.
+  const auto leadingBlock = [](int n, double h) {
+    // Its condition, the largest element times the largest of its inverse, is 2 + h + 1 / h.
+    Dense a = smoothWithBlocksScaled(n, 1, 1);
+    a(0, 0) = a(0, 1) = a(1, 0) = 1, a(1, 1) = 1 + h;
+    return a;
+  };
+  const struct {
+    const char* what;
+    Dense a;
+    uint32_t hash;
+  } cases[] = {{"growth 63.76", smoothWithBlocksScaled(5, 1300, 8), 0x11480BCA},
+               {"growth 64.25", smoothWithBlocksScaled(5, 1310, 8), 0x9DF23E5C},
+               {"growth 63.74", smoothWithBlocksScaled(6, 990, 8), 0x0CA2C518},
+               {"growth 64.38", smoothWithBlocksScaled(6, 1000, 8), 0xEE46B7CE},
+               {"condition 31.91", leadingBlock(5, 1 / 29.875), 0x0FB35BCB},
+               {"condition 32.16", leadingBlock(5, 1 / 30.125), 0x19F77C50},
+               {"condition 31.91", leadingBlock(6, 1 / 29.875), 0xBD6A5BED},
+               {"condition 32.16", leadingBlock(6, 1 / 30.125), 0xF0A8968D}};
+  for (const auto& [what, a, hash] : cases) {
+    const int n = a.rows;
+    for (const char* name : {"vokmInvert_m_64f", "vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+      SCOPED_TRACE(testing::Message() << name << ", order " << n << ", " << what);
+      Call alone(name, Sizes(n).with("count", 1), layouts::packed);
+      alone.write("src", a);
+      ASSERT_EQ(alone.run(), vokOk);
+      EXPECT_EQ(hashed(2166136261, alone.read("dst")), hash);
+      if (alone.info.has("count")) {
+        expectAsAloneAtEachPlace(name, n, 3, layouts::packed, {a}, {0, 1, 2}, NaNs::asBits,
+                                 makeRegular);
+      }
+    }
+  }
 }
 
 TEST(InvertBlocks, TheLeadingBlockIsTestedOnTheX87Unit) {
