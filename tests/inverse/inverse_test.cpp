@@ -157,6 +157,27 @@ TEST_P(Invert, DeterminantsMayEqualTheirThreshold) {
   }
 }
 
+TEST_P(Invert, ANaNOrAnInfinityIsSingularUnlessTheBandTestPassesIt) {
+  // Every test but the band one fails a NaN determinant. The band test passes it, as the leading
+  // block's condition passes a NaN, and the NaN reaches every element. An infinity in the leading
+  // block of order 5 or 6 gives the block's inverse a NaN, infinity times zero, which the
+  // complement takes over.
+  for (int n = 3; n <= 6; ++n) {
+    for (const double x : {double(NAN), double(INFINITY), -double(INFINITY)}) {
+      if (std::isinf(x) && n < 5) continue;
+      for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {1, 1}}) {
+        Dense a = Dense::identity(n, n);
+        a(r, c) = x;
+        if (path.hasBandTest()) {
+          EXPECT_EQ(path.inverseOf(a), Dense(n, n, NAN)) << a;
+        } else {
+          path.expectSingular(a);
+        }
+      }
+    }
+  }
+}
+
 TEST_P(Invert, ASingularMatrixEndsAnArrayAndOnlyEliminationUsesTheBuffer) {
   for (int n = 1; n <= 7; ++n) {
     for (const int singular : {0, 3, 6}) {
@@ -210,6 +231,36 @@ TEST(InvertArrays, DestinationsThatOverlapByRowsEndAsIfStoredOneAfterAnother) {
                 << name << " order " << n << ", object " << k << " (" << r << ", " << c << ")";
           }
         }
+      }
+    }
+  }
+}
+
+TEST(InvertArrays, EachMatrixOfAPackPassesOrFailsItsTestsAsAlone) {
+  // A NaN or an infinity in the leading block, beside it, below it or in the complement, a
+  // determinant below every threshold there, and one whose reciprocal vanishes, at each place of a
+  // pack among regular matrices. Only the band test lets a NaN through; a pack may meet two NaNs
+  // in another order than a single matrix, so their signs and payloads are not compared.
+  for (const std::string& name : exportsMatching("Invert_ma_..f(_L)?")) {
+    const bool isDouble = exportNamed(name).elementSize() == 8;
+    const int lanes = isDouble ? 2 : 4;
+    std::vector<int> places(lanes + 1);
+    std::iota(places.begin(), places.end(), 0);
+    for (int n = 3; n <= 6; ++n) {
+      const double large = isDouble ? (n % 2 ? 1e110 : 1e90) : (n == 3 ? 1e13 : 1e10);
+      std::vector<Dense> matrices = {large * Dense::identity(n, n),
+                                     identityStartingWith(n, {1e-16}), Dense::identity(n, n)};
+      matrices.back()(n - 1, n - 1) = 1e-16;
+      for (const double x : {double(NAN), double(INFINITY), -double(INFINITY)}) {
+        for (const auto& [r, c] :
+             {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 2}, {2, 0}, {2, 2}, {n - 1, n - 1}}) {
+          matrices.push_back(Dense::identity(n, n));
+          matrices.back()(r, c) = x;
+        }
+      }
+      for (const Dense& a : matrices) {
+        expectAsAloneAtEachPlace(name, n, lanes + 1, layouts::packed, {a}, places, NaNs::anyEqual,
+                                 makeRegular);
       }
     }
   }
