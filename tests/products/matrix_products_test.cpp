@@ -302,6 +302,28 @@ TEST_P(MatrixProductKernels, PackedObjectsGiveTheBitsOfEachAlone) {
   expectPackedAsAlone(name, n, 3 * 64 + 5, layout, Alone::onX87);
 }
 
+// Where the x87 unit's arithmetic is prescribed, an object whose sums meet two NaNs goes again
+// alone, so a check must see the NaNs of every step that it holds or has stored. The first array
+// factor has two NaNs in the sums of its first row or column, at each place of a check of 32
+// objects stored as they are formed, and of 4 held for it.
+TEST(MatrixProducts, TwoNaNsInOneSumGiveTheX87NaNAtEachPlaceOfACheck) {
+  const std::string arrays = "Mul_([mt]a[mt]a?|[mt][mt]a)_64f(_P|_L)?";
+  for (const auto& [name, layout] : kernelsMatching(arrays, Spacing::either)) {
+    const Export& e = exportNamed(name);
+    const bool leftIsArray = e.operand("src1").isArray;
+    for (const int n : {3, 4, 6}) {
+      for (const auto& [first, second] : nanPairs) {
+        Dense withNaNs = Dense::identity(n, n);
+        withNaNs(0, 0) = first;
+        (leftIsArray ? withNaNs(0, 1) : withNaNs(1, 0)) = second;
+        std::vector<Dense> factors = {withNaNs};
+        if (leftIsArray && e.operand("src2").isArray) factors.push_back(Dense::identity(n, n));
+        expectAsAloneAtEachPlace(name, n, 64, layout, factors, {0, 1, 3, 5, 31, 40, 63});
+      }
+    }
+  }
+}
+
 // A product of 2 x 3 by 3 x 4, whichever factor is transposed: each table has its own count of
 // entries, which a square product would hide.
 TEST(MatrixProductsSingle, TablesOfElementPointersAreCheckedUpToTheirOwnCounts) {

@@ -298,5 +298,18 @@ TEST_P(DetKernels, ObjectsSideBySideGiveTheBitsOfEachAlone) {
   expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
 }
 
+/// A product of two NaNs sends its object to the x87 unit, at each place of a check of 64 packs
+/// stored as they are formed, and of 32 held for it.
+TEST(Det, TwoNaNsInOneProductGiveTheX87NaNAtEachPlaceOfACheck) {
+  for (const auto& [name, layout] : kernelsMatching("Det_ma_64f(_P|_L)?", Spacing::either)) {
+    for (const int n : {3, 4, 6}) {
+      for (const auto& [first, second] : nanPairs) {
+        const Dense a = identityStartingWith(n, {first, second});
+        expectAsAloneAtEachPlace(name, n, 130, layout, {a}, {0, 1, 2, 63, 100, 127, 128});
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vokm::test

@@ -244,5 +244,19 @@ TEST_P(FrobNormKernels, ObjectsSideBySideGiveTheBitsOfEachAlone) {
   expectPackedAsAlone(name, n, 12 * 64 + 5, layout);
 }
 
+/// A sum of two squares of NaNs sends its object to the x87 unit, at each place of a check of 256
+/// norms stored as they are formed, and of 32 held for it.
+TEST(FrobNorm, TwoNaNsInOneSumGiveTheX87NaNAtEachPlaceOfACheck) {
+  for (const auto& [name, layout] : kernelsMatching("FrobNorm_ma_64f(_P|_L)?", Spacing::either)) {
+    for (const int n : {3, 4, 6}) {
+      for (const auto& [first, second] : nanPairs) {
+        Dense a = Dense::identity(n, n);
+        a(0, 0) = first, a(n - 1, n - 1) = second;
+        expectAsAloneAtEachPlace(name, n, 260, layout, {a}, {0, 1, 2, 31, 100, 255, 256});
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vokm::test

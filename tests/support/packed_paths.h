@@ -228,6 +228,12 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
   }
 }
 
+/// Two NaNs whose payloads differ, in both orders. Where two NaNs meet, the x87 unit keeps the one
+/// of the larger payload, and SSE that of one operand.
+inline const std::pair<double, double> nanPairs[] = {
+    {std::bit_cast<double>(0x7FF8000000000001), -std::bit_cast<double>(0x7FF8000000000002)},
+    {-std::bit_cast<double>(0x7FF8000000000002), std::bit_cast<double>(0x7FF8000000000001)}};
+
 /// Whether results must have the very bits of NaNs, or may hold any NaN for any other.
 enum class NaNs { asBits, anyEqual };
 
