@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "support/call.h"
 #include "support/faults.h"
@@ -194,26 +195,77 @@ TEST(MatrixProducts, SquaresMayOverwriteEitherFactor) {
   }
 }
 
-// dst lies two elements past src2, and its second object on the second factor: the first columns of
-// each row of the first result fall on the last columns of that row of its factor, which must be
-// read first, and its last row on the first row of the second factor, which is read after it.
+// dst on an array factor, or on both, position for position, in arrays that fill checks of 4 and
+// of 32 objects. An object with subnormal elements fails its check, whose objects are then done
+// again on the x87 unit from factors that no store may have changed yet.
+TEST(MatrixProducts, SquaresOnAnArrayFactorDoAFailedCheckAgainFromTheFactors) {
+  for (const Path& path : paths) {
+    for (const std::string& name : exportsMatching(path.pattern)) {
+      const Export& e = exportNamed(name);
+      if (!e.has("count")) continue;
+      std::vector<std::vector<std::string>> overlaps;  // the factors that dst lies on
+      for (const char* factor : {"src1", "src2"}) {
+        if (e.operand(factor).isArray) overlaps.push_back({factor});
+      }
+      if (overlaps.size() == 2 && e.operand("src1").code == e.operand("src2").code) {
+        overlaps.push_back({"src1", "src2"});
+      }
+      for (const int n : {3, 4, 6}) {
+        for (const std::vector<std::string>& factors : overlaps) {
+          for (const int at : {1, 17}) {
+            SCOPED_TRACE(testing::Message() << name << ", order " << n << ", dst on "
+                                            << factors.back() << ", object " << at);
+            const Sizes sizes = Sizes(n).with("count", 40);
+            Call separate(name, sizes, path.layout), onFactors(name, sizes, path.layout);
+            for (Call* call : {&separate, &onFactors}) {
+              if (factors.size() == 2) call->alias("src2", "src1");
+              call->write(factors[0], at, 0x1p-1060 * call->read(factors[0], at));
+            }
+            for (const std::string& factor : factors) onFactors.alias("dst", factor);
+            ASSERT_EQ(separate.run(), vokOk);
+            ASSERT_EQ(onFactors.run(), vokOk);
+            for (int k = 0; k < 40; ++k) {
+              EXPECT_EQ(bitsOf(onFactors.read("dst", k)), bitsOf(separate.read("dst", k))) << k;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// dst lies two elements past an array factor, and its second object on that factor's second: the
+// first columns of each row of the first result fall on the last columns of that row of its factor,
+// which must be read first, and its last row on the first row of the second factor, which is read
+// after it. A left factor of order 4, read where it lies, is read so only if it lies apart.
 TEST(MatrixProducts, EachObjectOfAnArrayFactorIsReadBeforeItsFirstStore) {
-  for (const std::string& name : exportsMatching("Mul_[mt]ma_32f")) {
-    for (const int n : {3, 4, 5, 6}) {
-      Call call(name, n);
-      const Dense a = call.read("src1"), b = call.read("src2", 0);
-      Dense next = call.read("src2", 1);
-      call.alias("dst", "src2");
-      call.argument("dst") = call.address("src2", 0, 0, 2);
-      call.argument("dstObjStride") =
-          int(call.address("src2", 1, 0, 0) - call.address("src2", 0, 0, 2));
-      call.run();
-      Dense first = exactProduct<float>(Sum::inDouble, a, b);
-      next(0, 0) = first(n - 1, n - 2), next(0, 1) = first(n - 1, n - 1);
-      const Dense second = exactProduct<float>(Sum::inDouble, a, next);
-      first(n - 1, n - 2) = second(0, 0), first(n - 1, n - 1) = second(0, 1);
-      EXPECT_EQ(call.read("dst", 0), first) << name << ", order " << n;
-      EXPECT_EQ(call.read("dst", 1), second) << name << ", order " << n;
+  for (const auto& [pattern, factor] :
+       {std::pair{"Mul_[mt]ma_32f", "src2"}, {"Mul_ma[mt]a?_32f", "src1"}}) {
+    for (const std::string& name : exportsMatching(pattern)) {
+      for (const int n : {3, 4, 5, 6}) {
+        Call call(name, n);
+        std::map<std::string, Dense> objects[2];
+        for (const int k : {0, 1}) {
+          for (const char* source : {"src1", "src2"}) {
+            objects[k].emplace(source, call.read(source, k));
+          }
+        }
+        call.alias("dst", factor);
+        call.argument("dst") = call.address(factor, 0, 0, 2);
+        call.argument("dstObjStride") =
+            int(call.address(factor, 1, 0, 0) - call.address(factor, 0, 0, 2));
+        call.run();
+        const auto product = [&](const std::map<std::string, Dense>& f) {
+          return exactProduct<float>(Sum::inDouble, f.at("src1"), f.at("src2"));
+        };
+        Dense first = product(objects[0]);
+        Dense& next = objects[1].at(factor);
+        next(0, 0) = first(n - 1, n - 2), next(0, 1) = first(n - 1, n - 1);
+        const Dense second = product(objects[1]);
+        first(n - 1, n - 2) = second(0, 0), first(n - 1, n - 1) = second(0, 1);
+        EXPECT_EQ(call.read("dst", 0), first) << name << ", order " << n;
+        EXPECT_EQ(call.read("dst", 1), second) << name << ", order " << n;
+      }
     }
   }
 }
