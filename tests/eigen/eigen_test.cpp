@@ -263,11 +263,29 @@ TEST(Eigen, LargeElementsThatDoNotOverflowSucceed) {
 TEST(Eigen, AnInfiniteElementFlowsThrough) {
   const double inf = INFINITY;
   const std::pair<Dense, Dense> cases[] = {{{{inf, 0}, {0, 1}}, {{inf, NAN}}},
+                                           {{{1, inf}, {inf, 1}}, {{inf, NAN}}},
                                            {diagonal({inf, 1, 2}), {{inf, 2, 1}}}};
   for (const auto& [s, values] : cases) {
     forEachKernel("Eigen.*", s, [&](Call& call) {
       EXPECT_EQ(call.run(), vokOk);
       EXPECT_EQ(call.read("dstValues"), values);
+    });
+  }
+}
+
+// A NaN is no overflow either. At order 2 its determinant fails the test for singularity. On the
+// diagonal of a larger matrix it makes the first radius of every sweep NaN, which is not above
+// epsilon: so each sweep ends at once, changing nothing, and the sweeps run out.
+TEST(Eigen, ANaNElementFailsTheTestsThatItMeets) {
+  const std::pair<Dense, VokResult> cases[] = {
+      {{{1, NAN}, {NAN, 1}}, vokErrSingular},
+      {{{NAN, 1, 0}, {1, 2, 1}, {0, 1, 3}}, vokErrNoConvergence},
+      {{{1, 1, 0}, {1, NAN, 1}, {0, 1, 3}}, vokErrNoConvergence},
+      {{{1, 1, 0}, {1, 2, 1}, {0, 1, NAN}}, vokErrNoConvergence}};
+  for (const auto& [s, status] : cases) {
+    forEachKernel("Eigen.*", s, [&](Call& call) {
+      EXPECT_EQ(call.run(), status) << s;
+      EXPECT_TRUE(std::isnan(call.read("dstValues")(0, 0)));
     });
   }
 }
