@@ -244,6 +244,18 @@ TEST(Eigen, AnOverflowFailsAsSweepsThatRunOut) {
   }
 }
 
+// The reduction of this matrix leaves a NaN on the diagonal, alone in its block, so that it settles
+// at once: no sweep meets it, and only the test of each settled value keeps the overflow from the
+// values. The call fails as sweeps that run out do, and leaves no value that is not finite.
+TEST(Eigen, AnOverflowWritesNoValueThatOverflowed) {
+  const Dense s = {{0, -0.5, -0.5, 0}, {-0.5, 0, 1.2e162, 0}, {-0.5, 1.2e162, 1, 0}, {0, 0, 0, 2}};
+  forEachKernel("Eigen.*_64f.*", s, [&](Call& call) {
+    call.fill("dstValues", 0);
+    EXPECT_EQ(call.run(), vokErrNoConvergence);
+    for (const double value : call.read("dstValues").at) EXPECT_TRUE(std::isfinite(value));
+  });
+}
+
 // Just below, the same patterns keep their intermediates finite, and succeed.
 TEST(Eigen, LargeElementsThatDoNotOverflowSucceed) {
   const Dense cases[] = {
