@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/arithmetic.h"
+#include "core/target.h"
 #include "core/views.h"
 #include "core/words.h"
 
@@ -362,13 +363,11 @@ struct Abreast {
   auto object(int p, int i) const { return array[first + p * lanes<Lane> + i]; }
   byte* at(int p, int i, int r, int c) const { return object(p, i).address(r, c); }
 
-  /// Element (r, c) of each object of pack p. On the 32-bit target floats move as words of their
-  /// bytes, straight into an SSE register: as scalars, it carried some through general registers
-  /// and the stack. Pairs of doubles measured faster as scalars, and so did floats natively.
+  /// Element (r, c) of each object of pack p. Floats move as words of their bytes, straight into an
+  /// SSE register, where the target gathers them so; pairs of doubles go faster as scalars.
   Pack<Lane> column(int r, int c, int p) const {
-    constexpr bool on32Bits = sizeof(void*) == 4;
-    if constexpr (on32Bits && std::same_as<Lane, float> && std::same_as<ElementOf<V>, float> &&
-                  requires { object(p, 0).address(r, c); }) {
+    if constexpr (target::gathersFloatsAsWords && std::same_as<Lane, float> &&
+                  std::same_as<ElementOf<V>, float> && requires { object(p, 0).address(r, c); }) {
       const auto word = [&](int i) { return loadWord<4>(at(p, i, r, c)); };
       const Word low = _mm_unpacklo_epi32(word(0), word(1));
       return Pack<Lane>(_mm_unpacklo_epi64(low, _mm_unpacklo_epi32(word(2), word(3))));

@@ -7,6 +7,7 @@
 
 #include "core/searches.h"
 #include "core/summation.h"
+#include "core/target.h"
 #include "inverse/cofactors.h"
 #include "inverse/column_pairs.h"
 #include "inverse/elimination.h"
@@ -103,9 +104,7 @@ class Partition {
       }));
     });
     constexpr double scale = residualLimit * Order * unitRoundoff;
-    // Measured: 64-bit code runs faster with the whole norm of P here, and 32-bit code, short of
-    // registers, with its first two columns only.
-    constexpr int columnsOfPFirst = sizeof(void*) == 8 ? Order : 2;
+    constexpr int columnsOfPFirst = target::normsWholeLeadingBlockFirst ? Order : 2;
     constexpr auto columnsFirst = fixed<columnsOfPFirst>;
     const Work leadingP = widestColumn(p_, fixed<0>, columnsFirst, Work{});
     const Work leadingInverse = widestColumn(inverse, fixed<0>, two, Work{});
@@ -172,14 +171,12 @@ class Partition {
   Local<Work, rest, rest> s_;
 };
 
-/// How a matrix of order 4 forms its cofactors' inner products. In 32-bit code on packs, each pair
-/// of cofactors forms its own: shared, the 24 products outlive the eight registers and go through
-/// memory, and pairs of doubles measured 24.5 against 22.7 ns a matrix. The complement S of a
-/// larger matrix shares them: formed again there, order 6 measured 5 to 15% slower.
+/// How a matrix of order 4 forms its cofactors' inner products. On packs, where the target says so,
+/// each pair of cofactors forms its own. The complement S of a larger matrix shares them.
 template <class Work>
-inline constexpr InnerProducts innerProductsAtOrder4 = sizeof(void*) == 4 && Packed<Work>
-                                                           ? InnerProducts::formedAgain
-                                                           : InnerProducts::shared;
+inline constexpr InnerProducts innerProductsAtOrder4 =
+    target::formsOrder4InnerProductsAgain&& Packed<Work> ? InnerProducts::formedAgain
+                                                         : InnerProducts::shared;
 
 /// One test serves the leading block, the search for another, and the complement.
 template <class Test>

@@ -5,6 +5,7 @@
 #include "core/gate.h"
 #include "core/objects.h"
 #include "core/packs.h"
+#include "core/target.h"
 #include "inverse/all_minors.h"
 #include "inverse/singularity.h"
 #include "inverse/write_order.h"
@@ -38,22 +39,20 @@ auto hold(const Abreast<Lane, V>& matrices) {
 }
 
 /// Whether a pack's inverse waits for its stores as a `Quotient`, which every method of order 4
-/// can fill. Measured on pairs of doubles in 32-bit code: 22.7 against 23.9 ns a matrix. On floats
-/// of order 3, a quotient measured 18% slower.
+/// can fill, where the target holds pairs of doubles so. On floats of order 3 a quotient is slower.
 template <class Lane, int N, int matrices>
-inline constexpr bool heldAsQuotient = N == 4 && matrices > 1 &&
-                                       sizeof(void*) == 4 && std::same_as<Lane, double>;
+inline constexpr bool heldAsQuotient =
+    N == 4 && matrices > 1 && target::holdsDoublePairsAsQuotient&& std::same_as<Lane, double>;
 
 /// How packs of inverses are stored: each row of every object in turn into an array by strides,
 /// where the walk has found its objects apart once for the call; object by object into an array of
-/// object pointers, and natively at order 3. The walk asks it of every array by strides, so one
-/// whose objects overlap goes a matrix at a time even where its method, writing block by block, or
-/// its rows, not contiguous, would store it object by object anyway.
-/// Measured in the 32-bit build against object by object: floats 3 to 4% faster at the orders 3, 4
-/// and 6, doubles 5% at order 4. Natively, doubles of order 3 measured 4% slower.
+/// object pointers, and at order 3 unless the target stores those rows in turn. The walk asks it of
+/// every array by strides, so one whose objects overlap goes a matrix at a time even where its
+/// method, writing block by block, or its rows, not contiguous, would store it object by object
+/// anyway.
 template <class Dst>
 inline constexpr StoreOrder storeOrderOf =
-    (sizeof(void*) == 4 || decltype(Dst::rows)::value > 3) &&
+    (target::storesRowsInTurnAtOrder3 || decltype(Dst::rows)::value > 3) &&
             gate::hasStrides<std::remove_cvref_t<decltype(std::declval<Dst>().place)>>
         ? StoreOrder::rowsInTurn
         : StoreOrder::objectByObject;
@@ -108,12 +107,10 @@ bool invertInto(const Src& src, Dst dst, int first) {
 /// Whether the packs of an array of order N are read, inverted and written by one function of their
 /// own, the method inlined in it, rather than by the walk around the one shared copy of the method.
 /// All the code that runs for a pack is then one block that the compiler lays out, and its speed no
-/// longer follows where the linker puts the method relative to each walk. Measured on the 32-bit
-/// build at order 6 in float, whose method is 12 KB of straight-line code: 59 to 75 ns a matrix
-/// over 68 placements of the shared method, 55.6 to 58.2 over 24 placements of the one function.
+/// longer follows where the linker puts the method relative to each walk.
 template <class Lane, int N>
 inline constexpr bool packsInOneFunction =
-    sizeof(void*) == 4 && N == 6 && std::same_as<Lane, float>;
+    target::invertsFloatPacksOfOrder6InOneFunction&& N == 6 && std::same_as<Lane, float>;
 
 /// Inverts whole packs of matrices from k on, until one declines: the first matrix not done.
 template <ClosedForm Method>
@@ -127,13 +124,11 @@ inline constexpr auto invertPacksFrom = [](const auto& src, const auto& dst, int
 /// Arrays of order 4 that go side by side are walked out of line, with every statement kept where
 /// it is written (`unsunk`): otherwise the compiler sinks the twelve cofactors that the determinant
 /// does not use past its test, so that they start only after it, while the pair products that they
-/// share stay live across it. With the sixteen SSE registers of x86-64, both types are also
-/// scheduled before registers are allocated (`scheduled`). Measured against sinking: natively 9%
-/// faster in double and 13% in float, scheduled; in i386 code, double 6% faster scheduled (2% not),
-/// float 8 to 9% faster unscheduled (no gain scheduled).
+/// share stay live across it. Both types are also scheduled before registers are allocated
+/// (`scheduled`), except floats where the target unsinks them alone.
 template <class T>
 VokResult walkAtOrder4(auto walk, auto... operands) {
-  if constexpr (sizeof(void*) == 4 && std::same_as<T, float>) {
+  if constexpr (target::unsinksFloatInversesOfOrder4 && std::same_as<T, float>) {
     return unsunk(walk, operands...);
   } else {
     return scheduled(walk, operands...);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/packs.h"
+#include "core/target.h"
 
 namespace vokm::inverse {
 
@@ -19,14 +20,13 @@ struct BandTest {
   static bool passes(X87 x) { return !(abs(x) < X87(bound)); }
 };
 
-/// Whether the failures of `divideAdjugate` are marked as rare for the compiler. Natively, the walk
-/// of float matrices at order 3 then lays out the path of a pack that passes as one straight block;
-/// unmarked, it branched out of the loop and back for every pack, measured 4.7 to 4.8 against 4.5
-/// ns a matrix. Marked at orders 4 and 6 as well, or in the 32-bit build, the arrays of those
-/// orders measured slower or the same.
+/// Whether the failures of `divideAdjugate` are marked as rare for the compiler. The walk of float
+/// matrices at order 3 then lays out the path of a pack that passes as one straight block;
+/// unmarked, it branches out of the loop and back for every pack. At the other orders the mark does
+/// not pay.
 template <class Work, int N>
 inline constexpr bool failuresMarkedRare =
-    sizeof(void*) == 8 && N == 3 && std::same_as<LaneOf<Work>, float>;
+    target::marksFailuresRare&& N == 3 && std::same_as<LaneOf<Work>, float>;
 
 /// An inverse held as its adjugate and the reciprocal of the determinant, each element formed as it
 /// is read. Where the inverse is stored straight away, each product is then formed next to its

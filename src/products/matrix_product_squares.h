@@ -9,6 +9,7 @@
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/summation.h"
+#include "core/target.h"
 
 namespace vokm::products {
 
@@ -294,12 +295,12 @@ struct X87Product {
 
 /// Whether `PackedSquare` spreads a single left factor once for the call and takes each object of
 /// an array of `float` rows by `multiplyByColumnPairs`, where that array lies apart from dst and no
-/// two elements of an object of dst share a byte: at order 4 in 32-bit code. Measured, Mul_mma 32f:
-/// in the DLL 8% faster, and only so outside `scheduled`; natively 2% slower, scheduled or not.
+/// two elements of an object of dst share a byte: at order 4, where the target says so, and only
+/// outside `scheduled`.
 template <class Left, class Right, class Dst>
 inline constexpr bool spreadsLeft =
-    sizeof(void*) == 4 &&
-    decltype(Dst::rows)::value == 4 && Dst::hasContiguousRows&& Left::isCopy&& Right::widensRows;
+    target::spreadsLeftFactorOfOrder4&& decltype(Dst::rows)::value == 4 &&
+    Dst::hasContiguousRows&& Left::isCopy&& Right::widensRows;
 
 /// SSE2 arithmetic, as `packedProduct` rounds. Only contiguous kernels, where a call would be much
 /// of the cost, have their own copy of it.
@@ -368,16 +369,15 @@ struct X87Square {
 };
 
 /// Runs Square{}(count, n, left, right, dst), and at order 4 into contiguous rows `scheduled`,
-/// except for `double` in 32-bit code and where `spreadsLeft`. Measured at order 4: natively
-/// Mul_mma 5% faster at both types and Mul_mama 64f 6%, in the DLL Mul_mama 32f 4%; but the DLL's
-/// `double` products up to 24% slower.
+/// except for `double` where the target does not schedule it, and where `spreadsLeft`.
 template <class Square>
 struct ScheduledAtOrder4 {
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
     if constexpr (N == 4 && decltype(dst)::hasContiguousRows &&
                   !spreadsLeft<decltype(left), decltype(right), decltype(dst)> &&
-                  (sizeof(void*) == 8 || std::same_as<ElementOf<decltype(dst)>, float>)) {
+                  (target::schedulesDoubleProductsOfOrder4 ||
+                   std::same_as<ElementOf<decltype(dst)>, float>)) {
       return scheduled(Square{}, count, n, left, right, dst);
     } else {
       return Square{}(count, n, left, right, dst);

@@ -6,6 +6,7 @@
 #include "core/objects.h"
 #include "core/runs.h"
 #include "core/summation.h"
+#include "core/target.h"
 
 namespace vokm::vector {
 
@@ -119,10 +120,9 @@ struct InPairs {
 /// takes two objects at a time (`InPairs`). Any other sum of 3 to 6 terms takes two objects to a
 /// step, one after the other, each object still read, summed and stored before the next; it sees
 /// its operands as gapless where they are, so that the loop needs fewer instructions and registers.
-/// Pairs are seen so in 32-bit code, where the strides of two arrays and of the results do not
-/// otherwise stay in registers through a step, and wherever the sum can take four objects at a time
-/// on gapless arrays (`SumsFours`); in 64-bit code the strides do stay, and the gapless loop of
-/// pairs measured slower for 64f at order 3.
+/// Pairs are seen so where the target says (`target::seesDotProductPairsGapless`), and wherever the
+/// sum can take four objects at a time on gapless arrays (`SumsFours`); where the strides stay in
+/// registers, the gapless loop of pairs is slower for 64f at order 3.
 template <class Sum>
 struct EachDotProduct {
   template <Placed A, Placed B, Placed Dst>
@@ -131,7 +131,7 @@ struct EachDotProduct {
                   Dst::hasContiguousRows) {
       using GaplessA = decltype(asGapless(a));
       using GaplessB = decltype(asGapless(b));
-      if constexpr (sizeof(void*) == 4 || SumsFours<Sum, GaplessA, GaplessB>) {
+      if constexpr (target::seesDotProductPairsGapless || SumsFours<Sum, GaplessA, GaplessB>) {
         return GaplessWherePossible<InPairs<Sum>>{}(count, a, b, dst);
       } else {
         return InPairs<Sum>{}(count, a, b, dst);
@@ -218,10 +218,9 @@ struct PairsFromLast {
     return N % 2 == 0 ? sum : sum + packedTermsOf<double>(a, b)(N - 1, fixed<1>);
   }
   /// Objects k and k + 1: their halves are regrouped lane by lane, and so is an unpaired last term.
-  /// In 32-bit code, with its 8 XMM registers, pairs measured slower than one object at a time, so
-  /// they are formed only in 64-bit code.
+  /// Formed only where the target pairs double dot products.
   template <int N>
-  requires(sizeof(void*) == 8) static DoublePack
+  requires(target::pairsDoubleDotProducts) static DoublePack
       pair(Fixed<N>, const Placed auto& a, const Placed auto& b, int k) {
     const auto a0 = a[k], b0 = b[k], a1 = a[k + 1], b1 = b[k + 1];
     const DoublePack first = halves<N>(a0, b0), second = halves<N>(a1, b1);

@@ -1,0 +1,66 @@
+// The choices of code that differ between the two targets, each named once. None of them changes a
+// bit of a result: each picks between two ways of computing the same values, by what the target's
+// registers and calling convention make fast. docs/speed.md gives the measurements behind them.
+#pragma once
+
+namespace vokm::target {
+
+/// The 32-bit target: eight SSE registers, arguments and strides on the stack, and a `float`
+/// returned through the x87 unit. The 64-bit target has sixteen SSE registers and passes in them.
+inline constexpr bool is32Bit = sizeof(void*) == 4;
+
+// Inverses (inverse/).
+
+/// A pack of order 4 forms each pair of cofactors' inner products again, rather than sharing all
+/// 24 of them: with eight registers the shared products go through memory.
+inline constexpr bool formsOrder4InnerProductsAgain = is32Bit;
+
+/// The block inverse's residual test takes the whole norm of the leading block P before the rest;
+/// short of registers, 32-bit code takes its first two columns only.
+inline constexpr bool normsWholeLeadingBlockFirst = !is32Bit;
+
+/// The rare failures of the adjugate's division are marked so for the compiler (floats of order 3
+/// only), so that the path of a pack that passes is laid out straight.
+inline constexpr bool marksFailuresRare = !is32Bit;
+
+/// Pairs of double inverses of order 4 wait for their stores as a quotient, so that the stores are
+/// formed next to their use and the reciprocal is not kept in a register throughout.
+inline constexpr bool holdsDoublePairsAsQuotient = is32Bit;
+
+/// Packs of inverses into an array by strides are stored each row of every object in turn at every
+/// order; natively at order 3 they are stored object by object.
+inline constexpr bool storesRowsInTurnAtOrder3 = is32Bit;
+
+/// Packs of float inverses of order 6, whose method is long straight-line code, are read, inverted
+/// and written by one function of their own, so that their speed does not follow where the linker
+/// puts the shared method.
+inline constexpr bool invertsFloatPacksOfOrder6InOneFunction = is32Bit;
+
+/// Float arrays of order 4 that go side by side are walked `unsunk` and not `scheduled`: with
+/// eight registers the schedule gains nothing.
+inline constexpr bool unsinksFloatInversesOfOrder4 = is32Bit;
+
+// Products (products/, vector/).
+
+/// Dot products of pairs of objects see their operands as gapless, since the strides of two arrays
+/// and of the results do not stay in registers through a step otherwise.
+inline constexpr bool seesDotProductPairsGapless = is32Bit;
+
+/// Dot products of doubles form two objects at a time, regrouped lane by lane; with eight
+/// registers, pairs go slower than one object at a time.
+inline constexpr bool pairsDoubleDotProducts = !is32Bit;
+
+/// `PackedSquare` spreads a single left factor of order 4 once for the call.
+inline constexpr bool spreadsLeftFactorOfOrder4 = is32Bit;
+
+/// Products of doubles of order 4 into contiguous rows are `scheduled`; with eight registers the
+/// schedule spills.
+inline constexpr bool schedulesDoubleProductsOfOrder4 = !is32Bit;
+
+// Movement (core/packs.h).
+
+/// Floats gathered across the objects of a pack move as words of their bytes straight into an SSE
+/// register: as scalars, some would pass through general registers and the stack.
+inline constexpr bool gathersFloatsAsWords = is32Bit;
+
+}  // namespace vokm::target
