@@ -61,7 +61,7 @@ struct ByContiguity {
 /// once, in registers or in its own frame, and nothing copies it before the checks read its fields.
 /// A copy, as by-value views of a call out of line are passed, reads each view back in 16-byte
 /// loads from the 4- and 8-byte stores that have just built it, and such a load waits until those
-/// stores are done: about 30 ns a call.
+/// stores are done, which costs much of a short call.
 template <class Kernel>
 [[gnu::always_inline]] inline VokResult call(const auto& checks, Size auto count,
                                              const Operand auto&... operands) {

@@ -28,7 +28,7 @@ VokResult forEachObject(Size auto count, auto body, const Operand auto&... opera
 /// The same walk with a short cut: tryPack(k) does the `lanes<Lane>` objects from k on at once, or
 /// declines with false and writes nothing. Then one(k) does object k alone and gives its status.
 /// This is `forEachAbreastFrom` run by `packsFrom`, written out: so composed, the compiler lays out
-/// the walks otherwise, and the DLL's Invert_ma of 64f order 6 measured 13% slower.
+/// the walks otherwise, and the DLL's Invert_ma of 64f order 6 goes slower.
 template <Real Lane>
 VokResult forEachAbreast(int count, auto tryPack, auto one) {
   for (int k = 0; k < count; ++k) {

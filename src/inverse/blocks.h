@@ -240,8 +240,7 @@ struct ByBlocks {
 
  private:
   /// The lanes that a pack's partition did not serve, each inverted again as it would be alone.
-  /// Out of line, so that the pack's own code keeps its registers: inline, order 6 measured 9%
-  /// slower.
+  /// Out of line, so that the pack's own code keeps its registers: inline, order 6 is slower.
   template <int N>
   [[gnu::noinline, gnu::flatten]] static bool invertLanesAgain(
       const Local<DoublePack, N, N>& a, LaneMask kept, Local<DoublePack, N, N>& inverse,

@@ -64,7 +64,7 @@ requires(N == 4) class Spread {
   /// The pair of row i of the product with the columns whose pairs are `column`, as `packedRow`
   /// rounds it: the products summed in ascending order. Each element, aligned as every pack is, is
   /// the memory operand of its product, which leaves the registers to the pairs; the compiler loads
-  /// each element into a register first, which measured 11% slower in the DLL.
+  /// each element into a register first, which is slower in the DLL.
   DoublePack rowTimes(int i, const std::array<DoublePack, N>& column) const {
     DoublePack sum, term;
     asm("movapd %[c0], %[sum]\n\t"
