@@ -2,7 +2,7 @@
 // destination nor a later one is touched.
 #pragma once
 
-#include "core/gate.h"
+#include "core/apart.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/target.h"
@@ -53,7 +53,7 @@ inline constexpr bool heldAsQuotient =
 template <class Dst>
 inline constexpr StoreOrder storeOrderOf =
     (target::storesRowsInTurnAtOrder3 || decltype(Dst::rows)::value > 3) &&
-            gate::hasStrides<std::remove_cvref_t<decltype(std::declval<Dst>().place)>>
+            apart::hasStrides<std::remove_cvref_t<decltype(std::declval<Dst>().place)>>
         ? StoreOrder::rowsInTurn
         : StoreOrder::objectByObject;
 

@@ -4,6 +4,7 @@
 // element is stored once, row by row.
 #pragma once
 
+#include "core/apart.h"
 #include "core/elementwise.h"
 #include "core/gate.h"
 #include "core/objects.h"

@@ -1,6 +1,7 @@
 // Det: an expansion without any test at the orders 3 to 6, and an elimination at the others.
 #pragma once
 
+#include "core/apart.h"
 #include "core/gate.h"
 #include "core/minors.h"
 #include "core/objects.h"

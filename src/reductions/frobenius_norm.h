@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "core/apart.h"
 #include "core/gapless.h"
 #include "core/gate.h"
 #include "core/objects.h"
@@ -89,7 +90,7 @@ auto fromObject(const V& array, int first) {
     int first;
     auto at(int i) const { return array[first + i]; }
   };
-  if constexpr (gate::hasStrides<std::remove_cvref_t<decltype(array.place)>>) {
+  if constexpr (apart::hasStrides<std::remove_cvref_t<decltype(array.place)>>) {
     auto place = array.place;
     place.pointer = array[first].place.pointer;
     asm("" : "+r"(place.pointer));
