@@ -23,12 +23,20 @@ Work expansion(const Unrolled auto& a) {
       a.rows, [&](int r, int c) { return Work(a.load(a.rows - 1 - r, c)); });
 }
 
+/// How `Expand` takes packs of `double` matrices side by side.
+struct ExpansionPlan {
+  int steps;           ///< packs to a check, up to order `longChecksUpTo`
+  int longChecksUpTo;  ///< the highest order whose checks take `steps` packs
+  int shortSteps;      ///< packs to a check at the higher orders
+  int apartSteps;      ///< packs to a check where the determinants lie apart from the matrices
+  int wholeRowsFrom;   ///< the lowest order whose packs read the rows of their matrices whole
+};
+
 /// A contiguous array goes a pack at a time. The `float` expansion is in SSE anyway; the `double`
-/// one is the x87 unit's, and goes in packs where the gate gives its bits, `Steps` packs to a check
-/// up to order `LongChecksUpTo` and `ShortSteps` at higher orders; `ApartSteps` where the
-/// determinants lie apart from the matrices. From order `WholeRowsFrom` on, the `double` packs read
-/// the rows of their matrices whole, rather than element by element. The buffer is not touched.
-template <int Steps, int LongChecksUpTo, int ShortSteps, int ApartSteps, int WholeRowsFrom>
+/// one is the x87 unit's, and goes in packs where the gate gives its bits, in checks as `Plan`
+/// says. From order `Plan.wholeRowsFrom` on, the `double` packs read the rows of their matrices
+/// whole, rather than element by element. The buffer is not touched.
+template <ExpansionPlan Plan>
 struct Expand {
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {
@@ -46,16 +54,17 @@ struct Expand {
       forRange(done, count, one);
     } else {
       const auto packed = [&](int k) {
-        if constexpr (decltype(Src::rows)::value >= WholeRowsFrom) {
+        if constexpr (decltype(Src::rows)::value >= Plan.wholeRowsFrom) {
           return expansion<Pack<T>>(abreast<T>(src, k).held());
         } else {
           return expansion<Pack<T>>(abreast<T>(src, k));
         }
       };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
-      constexpr int steps = decltype(Src::rows)::value <= LongChecksUpTo ? Steps : ShortSteps;
+      constexpr int steps =
+          decltype(Src::rows)::value <= Plan.longChecksUpTo ? Plan.steps : Plan.shortSteps;
       if (liesApart(src, dst, count)) {
-        forEachGatedApart(lanes<T>, fixed<ApartSteps>, count, packed, store, one);
+        forEachGatedApart(lanes<T>, fixed<Plan.apartSteps>, count, packed, store, one);
       } else {
         forEachGated(lanes<T>, fixed<steps>, count, packed, store, one);
       }
@@ -78,6 +87,9 @@ struct Eliminate {
 // Element by element, the 32-bit target kept some elements of order 6 in pairs of general registers
 // and reloaded them through memory, and whole rows measured faster in both builds; at order 4 they
 // measured slower in the DLL, and at orders 3 and 5 the same.
-using Det = ByOrder<Expand<32, 5, 4, 64, 6>, PerObject<Eliminate>>;
+using Det = ByOrder<
+    Expand<{
+        .steps = 32, .longChecksUpTo = 5, .shortSteps = 4, .apartSteps = 64, .wholeRowsFrom = 6}>,
+    PerObject<Eliminate>>;
 
 }  // namespace vokm::reductions

@@ -158,6 +158,14 @@ VokResult inRunsOfObjects(const Placed auto& src, auto walk) {
 /// How many packs go side by side for matrices of the shape of V: `many` for 25 elements or more
 /// in an unrolled shape, or for widths of 5 or more, and `few` otherwise. A matrix's additions wait
 /// for one another, and more packs in flight pay only where it has many.
+/// How the untested norms of an array take packs of matrices side by side.
+struct NormsPlan {
+  int fewPacks;          ///< packs to a step for matrices of fewer than 25 elements or 5 columns
+  int manyPacks;         ///< packs to a step for the larger ones
+  int checked = 0;       ///< `double` matrices to a check of the gate
+  int apartChecked = 0;  ///< the same where the norms lie apart from the matrices
+};
+
 template <Placed V>
 constexpr int packsFor(int few, int many) {
   if constexpr (FixedSize<decltype(V::rows)>) {
@@ -167,14 +175,14 @@ constexpr int packsFor(int few, int many) {
   }
 }
 
-/// The untested norms of an array of `float` matrices, `OneByOne`, `packsFor` `Few` or `Many`
-/// packs of four matrices side by side, and then single packs. Each step's square roots are taken
-/// once the next step's sums are computed (`inStepsFinishedLate`): they then overlap its additions,
-/// which each wait for the one before.
-template <int Few, int Many>
+/// The untested norms of an array of `float` matrices, `OneByOne`, `packsFor` the plan's few or
+/// many packs of four matrices side by side, and then single packs. Each step's square roots are
+/// taken once the next step's sums are computed (`inStepsFinishedLate`): they then overlap its
+/// additions, which each wait for the one before.
+template <NormsPlan Plan>
 struct FloatsAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
-    constexpr int Packs = packsFor<decltype(src)>(Few, Many);
+    constexpr int Packs = packsFor<decltype(src)>(Plan.fewPacks, Plan.manyPacks);
     const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
     return inRunsOfObjects(src, [&](auto runs, auto length) {
       const auto sums = [&]<int N>(Fixed<N>, int k) {
@@ -193,14 +201,14 @@ struct FloatsAbreast {
 };
 
 /// The untested norms of an array of `double` matrices, `OneByOne<X87>`. Where the gate is open,
-/// packs of two matrices go side by side in `double`, with the bits of the x87 unit, `packsFor`
-/// `Few` or `Many`, in checks of `Checked` matrices, or of `ApartChecked` where the norms lie apart
-/// from the matrices. There the square roots of a step are taken once the next step's sums are
-/// computed (`forEachGatedApartLate`), so that they overlap its additions.
-template <int Few, int Many, int Checked, int ApartChecked>
+/// packs of two matrices go side by side in `double`, with the bits of the x87 unit, `packsFor` the
+/// plan's few or many, in checks of `Plan.checked` matrices, or of `Plan.apartChecked` where the
+/// norms lie apart from the matrices. There the square roots of a step are taken once the next
+/// step's sums are computed (`forEachGatedApartLate`), so that they overlap its additions.
+template <NormsPlan Plan>
 struct DoublesAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
-    constexpr int Packs = packsFor<decltype(src)>(Few, Many);
+    constexpr int Packs = packsFor<decltype(src)>(Plan.fewPacks, Plan.manyPacks);
     const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
     const auto one = [&](int k) { return norm(src[k], dst[k]); };
     const auto store = [&](int k, const auto& roots) {
@@ -213,11 +221,11 @@ struct DoublesAbreast {
       };
       if (liesApart(src, dst, count)) {
         const auto storeRoots = [&](int k, const auto& s) { store(k, sqrt(s)); };
-        return forEachGatedApartLate(group, fixed<ApartChecked / group>, count, sums, storeRoots,
-                                     one);
+        return forEachGatedApartLate(group, fixed<Plan.apartChecked / group>, count, sums,
+                                     storeRoots, one);
       }
       const auto roots = [&](int k) { return sqrt(sums(k)); };
-      return forEachGated(group, fixed<Checked / group>, count, roots, store, one);
+      return forEachGated(group, fixed<Plan.checked / group>, count, roots, store, one);
     });
   }
 };

@@ -39,9 +39,10 @@ using TraceArrayLGeneral_64f = Trace<Rotated<X87>,      FromZero<X87>>;
 template <class Squares, ZeroTest Test = ZeroTest::atLeast>
 using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
-using Untested32f = AtAnySize<FloatsAbreast<2, 3>>;
+using Untested32f = AtAnySize<FloatsAbreast<{.fewPacks = 2, .manyPacks = 3}>>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
-using UntestedGated = AtAnySize<DoublesAbreast<2, 4, 32, 256>>;
+using UntestedGated =
+    AtAnySize<DoublesAbreast<{.fewPacks = 2, .manyPacks = 4, .checked = 32, .apartChecked = 256}>>;
 
 /// In an array, the unrolled shapes are never tested and the others always.
 template <class Shapes, class Untested, class OtherSquares>
