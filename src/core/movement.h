@@ -40,23 +40,23 @@ struct MoveElementMajor {
 };
 
 /// dst = src transposed, where the elements of each row of both are adjacent. Each band of
-/// destination rows is read as blocks of up to 16 bytes of each source row, which are transposed
-/// in registers. The band is then written row by row, each row from its first element to its last,
-/// so where destination positions coincide, the last write of the element-by-element order
-/// remains. A band's source elements are all read before its first store: the destination must
-/// not share storage with the source.
+/// destination rows is read as squares of words, up to 16 bytes of each source row, which are
+/// transposed in registers. The band is then written row by row, each row from its first element to
+/// its last, so where destination positions coincide, the last write of the element-by-element
+/// order remains. A band's source elements are all read before its first store: the destination
+/// must not share storage with the source.
 template <Unrolled Src, Unrolled Dst>
-void transposeByBlocks(const Src& src, const Dst& dst) {
+void transposeBySquares(const Src& src, const Dst& dst) {
   using T = ElementOf<Dst>;
   constexpr int bytes = sizeof(T), height = decltype(src.rows)::value;
   forEachPack<T>(dst.rows, [&]<int Band>(int i, Fixed<Band>) {
-    Block<bytes> block[height];  // from source row j on; word b holds destination row i + b
+    WordSquare<bytes> square[height];  // from source row j on; word b holds destination row i + b
     forEachPack<T>(src.rows, [&]<int Height>(int j, Fixed<Height>) {
-      block[j] = loadTransposed<bytes, Height, Band>([&](int r) { return src.address(j + r, i); });
+      square[j] = loadTransposed<bytes, Height, Band>([&](int r) { return src.address(j + r, i); });
     });
     forEach(fixed<Band>, [&](int b) {
       forEachPack<T>(src.rows, [&]<int Height>(int j, Fixed<Height>) {
-        storeWord<Height * bytes>(dst.address(i + b, j), block[j][b]);
+        storeWord<Height * bytes>(dst.address(i + b, j), square[j][b]);
       });
     });
   });
@@ -102,7 +102,7 @@ struct MoveTransposed {
                                                                            dst.place.pointer);
     } else if constexpr (Unrolled<Src> && Src::hasContiguousRows &&
                          decltype(dst)::hasContiguousRows) {
-      transposeByBlocks(src, dst);
+      transposeBySquares(src, dst);
     } else if constexpr (Unrolled<Src> || Loops == RowsOf::destination) {
       Move{}(transposed(src), dst);
     } else {

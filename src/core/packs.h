@@ -321,7 +321,7 @@ struct Abreast {
     forEach(fixed<Packs>, [&](int p) {
       if constexpr (movesRowsWhole) {
         // Row r from column c on, where a pair or a full pack begins there: word i for object i.
-        Block<bytes> words[decltype(rows)::value][decltype(cols)::value];
+        WordSquare<bytes> words[decltype(rows)::value][decltype(cols)::value];
         const auto transpose = [&](int r) {
           transposeRow(words[r], [&](int c) { return column(r, c, p); });
         };
@@ -392,17 +392,17 @@ struct Abreast {
 
   /// The columns pack(c) of a row, transposed into words of each object: row[c] holds the columns
   /// from c on where a pair or a full pack begins there; a single column stays its pack.
-  void transposeRow(Block<bytes>* row, auto pack) const {
+  void transposeRow(WordSquare<bytes>* row, auto pack) const {
     forEachPack<Lane>(cols, [&]<int Width>(int c, Fixed<Width>) {
       auto& words = row[c];
       forEach(lanes<Lane>,
-              [&](int j) { words[j] = j < Width ? Integers(pack(c + j)) : Integers{}; });
+              [&](int j) { words[j] = j < Width ? HeldWord(pack(c + j)) : HeldWord{}; });
       if constexpr (Width > 1) transposeLanes(words);
     });
   }
 
   /// Stores row r of object i of pack p from its transposed words, from its first element on.
-  void writeRow(int r, int p, int i, const Block<bytes>* row) const {
+  void writeRow(int r, int p, int i, const WordSquare<bytes>* row) const {
     forEachPack<Lane>(cols, [&]<int Width>(int c, Fixed<Width>) {
       if constexpr (Width == 1) {
         object(p, i).store(r, c, Pack<Lane>(row[c][0])[i]);  // a lane needs no transpose

@@ -1,5 +1,5 @@
 // Elements moved as bits through SSE2 registers: words of 4, 8 or 16 bytes, and transposes of
-// blocks of them. Only loads, stores and shuffles touch a word, so every bit arrives unchanged (a
+// squares of them. Only loads, stores and shuffles touch a word, so every bit arrives unchanged (a
 // signalling NaN stays one) and no floating-point flag is raised, in 32-bit code too, where an
 // 8-byte integer would otherwise move as two halves.
 #pragma once
@@ -15,10 +15,12 @@
 
 namespace vokm {
 
+/// A word as the intrinsics take it, which may alias an object of any type.
 using Word = __m128i;
 
-/// A word as a block holds it: the same bits as `Word`, as a type that may be a template argument.
-using Integers [[gnu::vector_size(16)]] = long long;
+/// A word as a value holds it: the same bits as `Word`, without its leave to alias, as a type that
+/// may be a template argument or the element of an array.
+using HeldWord [[gnu::vector_size(16)]] = long long;
 
 /// The `Bytes` bytes at `address` (4, 8 or 16) in the low bytes of a word. No other byte is read.
 template <int Bytes>
@@ -56,23 +58,24 @@ void storeWord(byte* address, Word word) {
   }
 }
 
-/// As many words as there are lanes of `Bytes` bytes in one. A word may also be held as a pack of
+/// As many words as there are lanes of `Bytes` bytes in one: a square of lanes, which
+/// `transposeLanes` transposes. A word may also be held as a pack of
 /// floats or doubles, so that the transposes of values that arithmetic takes next stay among the
 /// floating-point shuffles; they move bits unchanged as well.
-template <int Bytes, class W = Integers>
-struct Block {
+template <int Bytes, class W = HeldWord>
+struct WordSquare {
   W words[16 / Bytes];
 
   W& operator[](int i) { return words[i]; }
   const W& operator[](int i) const { return words[i]; }
 };
 
-/// Transposes a square block of lanes: afterwards lane c of word r holds what lane r of word c
-/// held. The lanes are of `Bytes` bytes, 4 or 8, so that the block fills the words. Integer words
+/// Transposes a square of lanes: afterwards lane c of word r holds what lane r of word c held. The
+/// lanes are of `Bytes` bytes, 4 or 8, so that the square fills the words. Integer words
 /// go through integer unpacks, packs of floats or doubles through the floating-point shuffles: the
 /// same moves of bits either way, each in the domain of the instructions that use the words next.
 template <int Bytes, class W>
-void transposeLanes(Block<Bytes, W>& w) {
+void transposeLanes(WordSquare<Bytes, W>& w) {
   using Own = std::remove_cvref_t<decltype(w[0][0])>;
   if constexpr (std::is_integral_v<Own>) {
     // Intrinsics are called, never passed: they have no address.
@@ -116,7 +119,7 @@ void transposeLanes(Block<Bytes, W>& w) {
 /// The pairs of floats at address(0), ..., address(3), transposed: word 0 holds the first float of
 /// each pair, in order, and word 1 the second. Two pairs go into one word, by an 8-byte load and a
 /// load into its upper half, and each word of the result is one shuffle of two of those. A column
-/// so costs what it costs in a transposed block of four (a load into an upper half counts as a
+/// so costs what it costs in a transposed square of four (a load into an upper half counts as a
 /// shuffle), but in one round of shuffles instead of two, and in three registers instead of four
 /// and temporaries. No other byte is read.
 template <class W>
@@ -132,9 +135,9 @@ std::array<W, 2> loadPairsTransposed(auto address) {
 /// Words 0 to Rows - 1 of `Width` lanes of `Bytes` bytes, each at address(i), transposed: word c
 /// then holds lane c of each word read, in order, and its spare lanes repeat those, as word i takes
 /// the place of a word i + Rows that is not read. No other byte is read.
-template <int Bytes, int Rows, int Width, class W = Integers>
-Block<Bytes, W> loadTransposed(auto address) {
-  Block<Bytes, W> w;
+template <int Bytes, int Rows, int Width, class W = HeldWord>
+WordSquare<Bytes, W> loadTransposed(auto address) {
+  WordSquare<Bytes, W> w;
   forEach(fixed<16 / Bytes>,
           [&](int i) { w[i] = i < Rows ? loadAs<W, Width * Bytes>(address(i)) : w[i % Rows]; });
   transposeLanes(w);

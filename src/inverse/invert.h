@@ -34,7 +34,7 @@ auto hold(const Abreast<Lane, V>& matrices) {
     return tabulate(matrices.rows, matrices.cols,
                     [&](int r, int c) { return matrices.load(r, c); });
   } else {
-    return matrices.template held<Integers>();
+    return matrices.template held<HeldWord>();
   }
 }
 
