@@ -131,8 +131,9 @@ class X87Gate {
   std::uint32_t entry_ = 0, passed_ = 0;  // MXCSR on entry, and after the last group that passed
 };
 
-/// When a gated walk stores the results of a step.
-enum class Stores {
+/// When a gated walk stores the results of a step: the time of its stores, beside the order of
+/// the objects of a pack (`StoreOrder`) and that of the elements of one object.
+enum class StoreTime {
   afterTheCheck,  ///< they wait in registers or on the stack until the check passes them
   asComputed,     ///< at once, which only a destination that lies apart from the sources allows
   afterTheNext,   ///< as asComputed, but each step only once the next one is computed
@@ -148,7 +149,7 @@ enum class Stores {
 /// status: an error ends the walk and leaves the later objects untouched, and a warning is returned
 /// after the last object. A packed step gives `vokOk`, so only kernels whose packed objects always
 /// do may use it.
-template <Stores When, int Group, int Steps>
+template <StoreTime When, int Group, int Steps>
 VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store,
                               auto one) {
   constexpr int checked = Group * Steps;
@@ -174,27 +175,28 @@ VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed
   }
   X87Gate gate;
   // Steps computed and not stored yet, for the check.
-  [[maybe_unused]] std::array<decltype(packed(k)), When == Stores::afterTheCheck ? Steps : 0> held;
+  [[maybe_unused]] std::array<decltype(packed(k)), When == StoreTime::afterTheCheck ? Steps : 0>
+      held;
   while (gate.isOpen() && count - k >= checked) {
     gate::Mask nan{};
     const auto storeNow = [&](int first, auto results) {
       store(first, results);
       nan |= gate::nanLanes(results);
     };
-    if constexpr (When == Stores::afterTheNext) {
+    if constexpr (When == StoreTime::afterTheNext) {
       inStepsFinishedLate(fixed<Group>, k, k + checked, packed, storeNow);
     } else {
       for (int i = 0; i < Steps; ++i) {
-        if constexpr (When == Stores::asComputed) {
+        if constexpr (When == StoreTime::asComputed) {
           storeNow(k + i * Group, packed(k + i * Group));
         } else {
           held[i] = packed(k + i * Group);
         }
       }
     }
-    const bool passes = When == Stores::afterTheCheck ? gate.passes(held) : gate.passes(nan);
+    const bool passes = When == StoreTime::afterTheCheck ? gate.passes(held) : gate.passes(nan);
     if (passes) {
-      if constexpr (When == Stores::afterTheCheck) {
+      if constexpr (When == StoreTime::afterTheCheck) {
         for (int i = 0; i < Steps; ++i) store(k + i * Group, held[i]);
       }
       k += checked;
@@ -210,7 +212,7 @@ VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed
 template <int Group, int Steps>
 VokResult forEachGated(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed, auto store,
                        auto one) {
-  return forEachGatedStoring<Stores::afterTheCheck>(group, steps, count, packed, store, one);
+  return forEachGatedStoring<StoreTime::afterTheCheck>(group, steps, count, packed, store, one);
 }
 
 /// The same with one step to a check.
@@ -225,7 +227,7 @@ VokResult forEachGated(Fixed<Group> group, int count, auto packed, auto store, a
 template <int Group, int Steps>
 VokResult forEachGatedApart(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed,
                             auto store, auto one) {
-  return forEachGatedStoring<Stores::asComputed>(group, steps, count, packed, store, one);
+  return forEachGatedStoring<StoreTime::asComputed>(group, steps, count, packed, store, one);
 }
 
 /// The same, each step stored only once the next one is computed (`inStepsFinishedLate`), so that
@@ -235,7 +237,7 @@ VokResult forEachGatedApart(Fixed<Group> group, Fixed<Steps> steps, int count, a
 template <int Group, int Steps>
 VokResult forEachGatedApartLate(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed,
                                 auto store, auto one) {
-  return forEachGatedStoring<Stores::afterTheNext>(group, steps, count, packed, store, one);
+  return forEachGatedStoring<StoreTime::afterTheNext>(group, steps, count, packed, store, one);
 }
 
 }  // namespace vokm

@@ -245,7 +245,9 @@ auto& packOf(E& element, int i) {
   }
 }
 
-/// The order in which `Abreast::storeHeld` writes whole objects side by side.
+/// The order in which `Abreast::storeHeld` writes whole objects side by side, beside the time of
+/// the stores of a gated walk (`StoreTime`) and the order of the elements of one object (an
+/// inverse's `ElementOrder`).
 enum class StoreOrder { objectByObject, rowsInTurn };
 
 /// Objects `first`, `first` + 1, ... of an array side by side, one to a lane of `Packs` packs. An

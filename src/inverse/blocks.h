@@ -10,8 +10,8 @@
 #include "core/target.h"
 #include "inverse/cofactors.h"
 #include "inverse/column_pairs.h"
+#include "inverse/element_order.h"
 #include "inverse/elimination.h"
-#include "inverse/write_order.h"
 
 namespace vokm::inverse {
 
@@ -188,9 +188,8 @@ struct ByBlocks {
 
   /// S' first, then the block beside it, the one below it, and A' + N L last.
   template <int N>
-  static constexpr WriteOrder<N> writes = N <= 4
-                                              ? rowByRow<N>
-                                              : blockByBlock<N>({{{2, 2}, {0, 2}, {2, 0}, {0, 0}}});
+  static constexpr ElementOrder<N> writes =
+      N <= 4 ? rowByRow<N> : blockByBlock<N>({{{2, 2}, {0, 2}, {2, 0}, {0, 0}}});
 
   /// The orders 3 and 4 need no partition.
   template <class Work, int N>

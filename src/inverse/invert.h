@@ -7,8 +7,8 @@
 #include "core/packs.h"
 #include "core/target.h"
 #include "inverse/all_minors.h"
+#include "inverse/element_order.h"
 #include "inverse/singularity.h"
-#include "inverse/write_order.h"
 
 namespace vokm::inverse {
 
@@ -19,7 +19,7 @@ namespace vokm::inverse {
 template <class Method>
 concept ClosedForm = requires(Local<double, 3, 3> a, std::array<int, 3> rows) {
   { Method::invert(a, a, rows) } -> std::same_as<bool>;
-  { Method::template writes<3> } -> std::convertible_to<WriteOrder<3>>;
+  { Method::template writes<3> } -> std::convertible_to<ElementOrder<3>>;
 };
 
 template <ClosedForm Method>

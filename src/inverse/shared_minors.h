@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/minors.h"
+#include "inverse/element_order.h"
 #include "inverse/singularity.h"
-#include "inverse/write_order.h"
 
 namespace vokm::inverse {
 
@@ -34,7 +34,7 @@ constexpr int inversions(const char* columns) {
 
 struct BySharedMinors {
   template <int N>
-  static constexpr WriteOrder<N> writes = rowByRow<N>;
+  static constexpr ElementOrder<N> writes = rowByRow<N>;
 
   template <class Work, int N>
   static bool invert(const Local<Work, N, N>& a, auto& inverse, auto& /*rows*/) {

@@ -14,7 +14,7 @@ using DestinationRows = std::type_identity_t<std::array<int, N>>;
 
 /// Pairs of a row and a column.
 template <int N>
-using WriteOrder = std::array<std::array<int, 2>, N * N>;
+using ElementOrder = std::array<std::array<int, 2>, N * N>;
 
 /// One of the four blocks of the partition of an inverse: rows `top` and on, from column `left` on,
 /// up to the next of the rows or columns 2 and N.
@@ -24,8 +24,8 @@ struct Block {
 
 /// The blocks in turn, each row by row.
 template <int N>
-constexpr WriteOrder<N> blockByBlock(std::array<Block, 4> blocks) {
-  WriteOrder<N> order{};
+constexpr ElementOrder<N> blockByBlock(std::array<Block, 4> blocks) {
+  ElementOrder<N> order{};
   auto next = order.begin();
   for (const Block b : blocks) {
     for (int r = b.top; r < (b.top < 2 ? 2 : N); ++r) {
@@ -37,8 +37,8 @@ constexpr WriteOrder<N> blockByBlock(std::array<Block, 4> blocks) {
 
 /// Each row complete before the next, from column 0.
 template <int N>
-inline constexpr WriteOrder<N> rowByRow = [] {
-  WriteOrder<N> order{};
+inline constexpr ElementOrder<N> rowByRow = [] {
+  ElementOrder<N> order{};
   for (int i = 0; i < N * N; ++i) order[i] = {i / N, i % N};
   return order;
 }();
