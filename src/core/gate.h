@@ -139,19 +139,39 @@ enum class StoreTime {
   afterTheNext,   ///< as asComputed, but each step only once the next one is computed
 };
 
+/// How a gated walk goes side by side: how many objects a step computes at once, how many steps
+/// one read of the flags checks, and when a step's results are stored. Any time but
+/// `afterTheCheck` asks of the caller a destination that lies apart from every source
+/// (`liesApart`), so that a check that fails can still do its objects again from the sources.
+struct GatePlan {
+  int group;                                    ///< objects to a step
+  int steps = 1;                                ///< steps to a check
+  StoreTime stores = StoreTime::afterTheCheck;  ///< when the results of a step are stored
+};
+
 /// Does objects 0, ..., count - 1 of a call whose prescribed arithmetic is the x87 unit's, in
-/// ascending order. Where the gate is open, the objects go in checks of `Steps` steps of `Group`
-/// objects: packed(k) computes the objects from k on without writing anything and returns its
-/// results, and store(k, results) writes them, `When` says when. A read of the flags waits for
-/// every operation before it, so a check of several steps lets their chains of operations overlap.
-/// The objects of a check that fails, those that fill no check, and every object of a call whose
+/// ascending order. Where the gate is open, the objects go in checks of `Plan.steps` steps of
+/// `Plan.group` objects: packed(k) computes the objects from k on without writing anything and
+/// returns its results, and store(k, results) writes them, when `Plan.stores` says. Where a step
+/// is stored only once the next one is computed (`StoreTime::afterTheNext`), what store does to
+/// the results before it writes them, such as taking square roots, overlaps the next step; its
+/// operations count in the check of their step: they come before the read of the flags, and a NaN
+/// that they make from a number raises the invalid flag. A read of the flags waits for every
+/// operation before it, so a check of several steps lets their chains of operations overlap. The
+/// objects of a check that fails, those that fill no check, and every object of a call whose
 /// controls do not match go one at a time through one(k), on the x87 unit. one(k) may return a
 /// status: an error ends the walk and leaves the later objects untouched, and a warning is returned
 /// after the last object. A packed step gives `vokOk`, so only kernels whose packed objects always
 /// do may use it.
+template <GatePlan Plan>
+VokResult forEachGated(int count, auto packed, auto store, auto one);
+
+namespace gate {
+
+/// The walk of `forEachGated`, one call below it: the compiler inlines the two as it did when their
+/// speed was measured, with the plan's numbers as sizes.
 template <StoreTime When, int Group, int Steps>
-VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store,
-                              auto one) {
+VokResult walk(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, auto one) {
   constexpr int checked = Group * Steps;
   VokResult result = vokOk;
   int k = 0;
@@ -208,36 +228,11 @@ VokResult forEachGatedStoring(Fixed<Group>, Fixed<Steps>, int count, auto packed
   return result;
 }
 
-/// The gated walk whose results wait for their check.
-template <int Group, int Steps>
-VokResult forEachGated(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed, auto store,
-                       auto one) {
-  return forEachGatedStoring<StoreTime::afterTheCheck>(group, steps, count, packed, store, one);
-}
+}  // namespace gate
 
-/// The same with one step to a check.
-template <int Group>
-VokResult forEachGated(Fixed<Group> group, int count, auto packed, auto store, auto one) {
-  return forEachGated(group, fixed<1>, count, packed, store, one);
-}
-
-/// The gated walk for a destination that lies apart from every source (`liesApart`): each step is
-/// stored as soon as it is computed, so that no results wait. The sources are untouched, so a check
-/// that fails can still do its objects again alone.
-template <int Group, int Steps>
-VokResult forEachGatedApart(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed,
-                            auto store, auto one) {
-  return forEachGatedStoring<StoreTime::asComputed>(group, steps, count, packed, store, one);
-}
-
-/// The same, each step stored only once the next one is computed (`inStepsFinishedLate`), so that
-/// what store does to the results before it writes them, such as taking square roots, overlaps the
-/// next step. Its operations count in the check of their step: they come before the read of the
-/// flags, and a NaN that they make from a number raises the invalid flag.
-template <int Group, int Steps>
-VokResult forEachGatedApartLate(Fixed<Group> group, Fixed<Steps> steps, int count, auto packed,
-                                auto store, auto one) {
-  return forEachGatedStoring<StoreTime::afterTheNext>(group, steps, count, packed, store, one);
+template <GatePlan Plan>
+VokResult forEachGated(int count, auto packed, auto store, auto one) {
+  return gate::walk<Plan.stores>(fixed<Plan.group>, fixed<Plan.steps>, count, packed, store, one);
 }
 
 }  // namespace vokm

@@ -363,9 +363,10 @@ struct X87Square {
     };
     const auto one = [&](int k) { outOfLine(X87Product{}, n, left(k), right(k), dst[k]); };
     if (left.liesApartFrom(dst, count) && right.liesApartFrom(dst, count)) {
-      return forEachGatedApart(fixed<1>, fixed<apartSteps>, count, packed, store, one);
+      return forEachGated<{.group = 1, .steps = apartSteps, .stores = StoreTime::asComputed}>(
+          count, packed, store, one);
     }
-    return forEachGated(fixed<1>, fixed<steps>, count, packed, store, one);
+    return forEachGated<{.group = 1, .steps = steps}>(count, packed, store, one);
   }
 };
 

@@ -64,9 +64,11 @@ struct Expand {
       constexpr int steps =
           decltype(Src::rows)::value <= Plan.longChecksUpTo ? Plan.steps : Plan.shortSteps;
       if (liesApart(src, dst, count)) {
-        forEachGatedApart(lanes<T>, fixed<Plan.apartSteps>, count, packed, store, one);
+        forEachGated<{
+            .group = lanes<T>, .steps = Plan.apartSteps, .stores = StoreTime::asComputed}>(
+            count, packed, store, one);
       } else {
-        forEachGated(lanes<T>, fixed<steps>, count, packed, store, one);
+        forEachGated<{.group = lanes<T>, .steps = steps}>(count, packed, store, one);
       }
     }
     return vokOk;

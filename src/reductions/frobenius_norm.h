@@ -204,7 +204,7 @@ struct FloatsAbreast {
 /// packs of two matrices go side by side in `double`, with the bits of the x87 unit, `packsFor` the
 /// plan's few or many, in checks of `Plan.checked` matrices, or of `Plan.apartChecked` where the
 /// norms lie apart from the matrices. There the square roots of a step are taken once the next
-/// step's sums are computed (`forEachGatedApartLate`), so that they overlap its additions.
+/// step's sums are computed (`StoreTime::afterTheNext`), so that they overlap its additions.
 template <NormsPlan Plan>
 struct DoublesAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
@@ -221,11 +221,13 @@ struct DoublesAbreast {
       };
       if (liesApart(src, dst, count)) {
         const auto storeRoots = [&](int k, const auto& s) { store(k, sqrt(s)); };
-        return forEachGatedApartLate(group, fixed<Plan.apartChecked / group>, count, sums,
-                                     storeRoots, one);
+        return forEachGated<{
+            .group = group, .steps = Plan.apartChecked / group, .stores = StoreTime::afterTheNext}>(
+            count, sums, storeRoots, one);
       }
       const auto roots = [&](int k) { return sqrt(sums(k)); };
-      return forEachGated(group, fixed<Plan.checked / group>, count, roots, store, one);
+      return forEachGated<{.group = group, .steps = Plan.checked / group}>(count, roots, store,
+                                                                           one);
     });
   }
 };

@@ -148,7 +148,7 @@ struct Substitute {
       if constexpr (std::same_as<ElementOf<M>, double> && Form == Diagonal::divisor) {
         const auto packed = [&](int k) { return substitutePair<Early>(k, matrix, rowIndex, b); };
         const auto store = [&](int k, const auto& v) { abreast<double>(x, k).storeHeld(v); };
-        forEachGated(lanes<double>, fixed<4>, count, packed, store, one);
+        forEachGated<{.group = lanes<double>, .steps = 4}>(count, packed, store, one);
       } else {
         forEach(count, one);
       }

@@ -95,7 +95,7 @@ struct Walk {
       how[k] = 'x';
       return alone ? alone(k) : vokOk;
     };
-    return forEachGated(fixed<2>, int(values.size()), packed, store, one);
+    return forEachGated<{.group = 2}>(int(values.size()), packed, store, one);
   }
 };
 
@@ -126,7 +126,7 @@ TEST(ForEachGated, AnErrorAloneEndsTheWalkAndAWarningComesLast) {
 /// A walk whose stores take the square roots of their results, each step once the next one is
 /// computed: a check fails where a store, of its first step or its last, takes a root of a
 /// negative number.
-TEST(ForEachGatedApartLate, CountsWhatTheStoresComputeInTheirCheck) {
+TEST(ForEachGatedStoringAfterTheNext, CountsWhatTheStoresComputeInTheirCheck) {
   MatchingControls controls(0);
   std::vector<double> values;
   for (int k = 1; k <= 17; ++k) values.push_back(k == 5 || k == 15 ? -1 : k * k);
@@ -145,8 +145,8 @@ TEST(ForEachGatedApartLate, CountsWhatTheStoresComputeInTheirCheck) {
     roots[k] = values[k] < 0 ? 0 : std::sqrt(values[k]);
     how[k] = 'x';
   };
-  EXPECT_EQ(forEachGatedApartLate(fixed<2>, fixed<2>, int(values.size()), packed, store, one),
-            vokOk);
+  constexpr GatePlan plan = {.group = 2, .steps = 2, .stores = StoreTime::afterTheNext};
+  EXPECT_EQ(forEachGated<plan>(int(values.size()), packed, store, one), vokOk);
   EXPECT_EQ(how, "ppppxxxxppppxxxxx");
   for (int k = 0; k < int(values.size()); ++k) {
     EXPECT_EQ(roots[k], values[k] < 0 ? 0 : k + 1) << k;
