@@ -59,6 +59,19 @@ auto asGapless(const V& v) {
   }
 }
 
+/// Whether an operand is single, or an array that may be without gaps.
+template <class V>
+concept SingleOrMayBeGapless = !V::isArray || MayBeGapless<V>;
+
+/// Whether an operand is single, or an array without gaps.
+bool isSingleOrGapless(const Operand auto& v) {
+  if constexpr (std::remove_cvref_t<decltype(v)>::isArray) {
+    return isGapless(v);
+  } else {
+    return true;
+  }
+}
+
 /// walk(count, operands...), on the operands seen as gapless where each of them that may be is:
 /// every offset within an object and between objects is then a constant, which frees registers in
 /// the loop over the objects. Each element is read and written at the same address as before, so

@@ -401,9 +401,9 @@ struct SquareProducts {
   VokResult operator()(Size auto count, A a, B b, Dst dst) const {
     if constexpr (!FixedSize<decltype(count)> && decltype(Dst::rows)::value <= 4 &&
                   !(A::isArray && B::isArray &&
-                    std::same_as<ElementOf<Dst>, float>)&&mayBeGapless<A> &&
-                  mayBeGapless<B> && mayBeGapless<Dst>) {
-      if (isGaplessArray(a) && isGaplessArray(b) && isGaplessArray(dst)) {
+                    std::same_as<ElementOf<Dst>, float>)&&SingleOrMayBeGapless<A> &&
+                  SingleOrMayBeGapless<B> && SingleOrMayBeGapless<Dst>) {
+      if (isSingleOrGapless(a) && isSingleOrGapless(b) && isSingleOrGapless(dst)) {
         return products(count, asGapless(a), asGapless(b), asGapless(dst));
       }
     }
@@ -411,18 +411,6 @@ struct SquareProducts {
   }
 
  private:
-  /// Whether an operand is a single matrix, which is copied, or may be an array without gaps.
-  template <class V>
-  static constexpr bool mayBeGapless = !V::isArray || MayBeGapless<V>;
-
-  /// Whether an operand is a single matrix, or an array without gaps.
-  static bool isGaplessArray(const auto& v) {
-    if constexpr (std::remove_cvref_t<decltype(v)>::isArray) {
-      return isGapless(v);
-    } else {
-      return true;
-    }
-  }
   template <Unrolled A, Unrolled B, Unrolled Dst>
   static VokResult products(Size auto count, A a, B b, Dst dst) {
     constexpr int n = decltype(Dst::rows)::value;
