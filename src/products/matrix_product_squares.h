@@ -333,20 +333,28 @@ struct PackedSquare {
   }
 };
 
+/// How `X87Square` goes behind the gate: `held`, whose results wait for their check, where the
+/// destination may lie on a factor, and `heldAtOrder3` at that order; `apart` where the
+/// destination lies apart from both factors, so that its objects may be stored as they are formed.
+struct SquarePlan {
+  GatePlan held;          ///< at the orders 4 to 6
+  GatePlan heldAtOrder3;  ///< at order 3, where an object is short
+  GatePlan apart;         ///< at every order, where the destination lies apart from both factors
+};
+
 /// Always gives the bits of `PlainX87Square`. Where the gate is open, SSE2 differs from it only
 /// where a product leaves the normal range or a sum overflows, and the gate sends any such object
-/// back to the x87 unit. As in `PackedSquare`, only contiguous kernels have their own copy.
+/// back to the x87 unit, in the groups and checks of `Plan`. A step is one object. As in
+/// `PackedSquare`, only contiguous kernels have their own copy.
+template <SquarePlan Plan>
 struct X87Square {
+  static_assert(Plan.held.group == 1 && Plan.heldAtOrder3.group == 1 && Plan.apart.group == 1);
+  static_assert(Plan.held.stores == StoreTime::afterTheCheck &&
+                Plan.heldAtOrder3.stores == StoreTime::afterTheCheck);
+
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
     constexpr bool contiguous = decltype(dst)::hasContiguousRows;
-    // One object to a step: the held results of more spill. A read of the flags waits for every
-    // operation before it, so at order 3, where an object is short, four steps share one check.
-    // Where the destination lies apart from both factors, each object is stored as it is formed,
-    // and a check of 32 of them lets their chains overlap; one that fails is done again from the
-    // factors, which no store has changed.
-    constexpr int apartSteps = 32;
-    constexpr int steps = N == 3 ? 4 : 1;
     const auto packed = [&](int k) {
       if constexpr (contiguous) {
         return packedProduct(n, left(k), right(k));
@@ -363,10 +371,9 @@ struct X87Square {
     };
     const auto one = [&](int k) { outOfLine(X87Product{}, n, left(k), right(k), dst[k]); };
     if (left.liesApartFrom(dst, count) && right.liesApartFrom(dst, count)) {
-      return forEachGated<{.group = 1, .steps = apartSteps, .stores = StoreTime::asComputed}>(
-          count, packed, store, one);
+      return forEachGated<Plan.apart>(count, packed, store, one);
     }
-    return forEachGated<{.group = 1, .steps = steps}>(count, packed, store, one);
+    return forEachGated < N == 3 ? Plan.heldAtOrder3 : Plan.held > (count, packed, store, one);
   }
 };
 

@@ -23,13 +23,15 @@ Work expansion(const Unrolled auto& a) {
       a.rows, [&](int r, int c) { return Work(a.load(a.rows - 1 - r, c)); });
 }
 
-/// How `Expand` takes packs of `double` matrices side by side.
+/// How `Expand` takes packs of `double` matrices side by side behind the gate: `held`, whose
+/// results wait for their check, where the determinants may lie on the matrices, and `apart` where
+/// they lie apart from them, so that each pack may be stored as it is formed.
 struct ExpansionPlan {
-  int steps;           ///< packs to a check, up to order `longChecksUpTo`
-  int longChecksUpTo;  ///< the highest order whose checks take `steps` packs
-  int shortSteps;      ///< packs to a check at the higher orders
-  int apartSteps;      ///< packs to a check where the determinants lie apart from the matrices
-  int wholeRowsFrom;   ///< the lowest order whose packs read the rows of their matrices whole
+  GatePlan held;                ///< up to order `heldUpToOrder`
+  int heldUpToOrder;            ///< the highest order whose checks are `held`
+  GatePlan heldAtHigherOrders;  ///< the held walk above that order
+  GatePlan apart;               ///< at every order, where the determinants lie apart
+  int wholeRowsFrom;  ///< the lowest order whose packs read the rows of their matrices whole
 };
 
 /// A contiguous array goes a pack at a time. The `float` expansion is in SSE anyway; the `double`
@@ -38,6 +40,12 @@ struct ExpansionPlan {
 /// whole, rather than element by element. The buffer is not touched.
 template <ExpansionPlan Plan>
 struct Expand {
+  static_assert(Plan.held.group == lanes<double> &&
+                Plan.heldAtHigherOrders.group == lanes<double> &&
+                Plan.apart.group == lanes<double>);
+  static_assert(Plan.held.stores == StoreTime::afterTheCheck &&
+                Plan.heldAtHigherOrders.stores == StoreTime::afterTheCheck);
+
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {
     using T = ElementOf<Src>;
@@ -61,14 +69,12 @@ struct Expand {
         }
       };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
-      constexpr int steps =
-          decltype(Src::rows)::value <= Plan.longChecksUpTo ? Plan.steps : Plan.shortSteps;
       if (liesApart(src, dst, count)) {
-        forEachGated<{
-            .group = lanes<T>, .steps = Plan.apartSteps, .stores = StoreTime::asComputed}>(
-            count, packed, store, one);
+        forEachGated<Plan.apart>(count, packed, store, one);
+      } else if constexpr (decltype(Src::rows)::value <= Plan.heldUpToOrder) {
+        forEachGated<Plan.held>(count, packed, store, one);
       } else {
-        forEachGated<{.group = lanes<T>, .steps = steps}>(count, packed, store, one);
+        forEachGated<Plan.heldAtHigherOrders>(count, packed, store, one);
       }
     }
     return vokOk;
@@ -85,13 +91,5 @@ struct Eliminate {
     dst.store(0, 0, d.regular ? narrow<T>(d.value) : T{0});
   }
 };
-
-// Element by element, the 32-bit target kept some elements of order 6 in pairs of general registers
-// and reloaded them through memory, and whole rows measured faster in both builds; at order 4 they
-// measured slower in the DLL, and at orders 3 and 5 the same.
-using Det = ByOrder<
-    Expand<{
-        .steps = 32, .longChecksUpTo = 5, .shortSteps = 4, .apartSteps = 64, .wholeRowsFrom = 6}>,
-    PerObject<Eliminate>>;
 
 }  // namespace vokm::reductions

@@ -5,6 +5,16 @@
 
 namespace vokm::reductions {
 
+// Element by element, the 32-bit target kept some elements of order 6 in pairs of general registers
+// and reloaded them through memory, and whole rows measured faster in both builds; at order 4 they
+// measured slower in the DLL, and at orders 3 and 5 the same.
+using Det = ByOrder<Expand<{.held = {.group = 2, .steps = 32},
+                            .heldUpToOrder = 5,
+                            .heldAtHigherOrders = {.group = 2, .steps = 4},
+                            .apart = {.group = 2, .steps = 64, .stores = StoreTime::asComputed},
+                            .wholeRowsFrom = 6}>,
+                    PerObject<Eliminate>>;
+
 // clang-format off
 using DetFast_32f          = Det;
 using DetFast_64f          = Det;

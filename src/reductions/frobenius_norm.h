@@ -155,19 +155,28 @@ VokResult inRunsOfObjects(const Placed auto& src, auto walk) {
   return walk(src.rows, src.cols);
 }
 
-/// How many packs go side by side for matrices of the shape of V: `many` for 25 elements or more
-/// in an unrolled shape, or for widths of 5 or more, and `few` otherwise. A matrix's additions wait
-/// for one another, and more packs in flight pay only where it has many.
-/// How the untested norms of an array take packs of matrices side by side.
+/// How the untested norms of an array of `float` matrices take packs of them side by side.
 struct NormsPlan {
-  int fewPacks;          ///< packs to a step for matrices of fewer than 25 elements or 5 columns
-  int manyPacks;         ///< packs to a step for the larger ones
-  int checked = 0;       ///< `double` matrices to a check of the gate
-  int apartChecked = 0;  ///< the same where the norms lie apart from the matrices
+  int fewPacks;   ///< packs to a step for matrices of fewer than 25 elements or 5 columns
+  int manyPacks;  ///< packs to a step for the larger ones
 };
 
-template <Placed V>
-constexpr int packsFor(int few, int many) {
+/// How the untested norms of an array of `double` matrices go side by side behind the gate:
+/// `few` and `many` are the walks whose results wait for their check, where the norms may lie on
+/// the matrices, and `fewApart` and `manyApart` those where the norms lie apart from them. A group
+/// is a number of whole packs, the same in both walks of one size.
+struct GatedNormsPlan {
+  GatePlan few;        ///< for matrices of fewer than 25 elements or 5 columns
+  GatePlan many;       ///< for the larger ones
+  GatePlan fewApart;   ///< `few`, where the norms lie apart
+  GatePlan manyApart;  ///< `many`, where the norms lie apart
+};
+
+/// `few` for matrices of the shape of V with fewer than 25 elements in an unrolled shape, or with
+/// fewer than 5 columns, and `many` otherwise. A matrix's additions wait for one another, and more
+/// packs in flight pay only where it has many.
+template <Placed V, class Choice>
+constexpr Choice bySize(Choice few, Choice many) {
   if constexpr (FixedSize<decltype(V::rows)>) {
     return decltype(V::rows)::value * decltype(V::cols)::value >= 25 ? many : few;
   } else {
@@ -175,14 +184,14 @@ constexpr int packsFor(int few, int many) {
   }
 }
 
-/// The untested norms of an array of `float` matrices, `OneByOne`, `packsFor` the plan's few or
+/// The untested norms of an array of `float` matrices, `OneByOne`, `bySize` the plan's few or
 /// many packs of four matrices side by side, and then single packs. Each step's square roots are
 /// taken once the next step's sums are computed (`inStepsFinishedLate`): they then overlap its
 /// additions, which each wait for the one before.
 template <NormsPlan Plan>
 struct FloatsAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
-    constexpr int Packs = packsFor<decltype(src)>(Plan.fewPacks, Plan.manyPacks);
+    constexpr int Packs = bySize<decltype(src)>(Plan.fewPacks, Plan.manyPacks);
     const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
     return inRunsOfObjects(src, [&](auto runs, auto length) {
       const auto sums = [&]<int N>(Fixed<N>, int k) {
@@ -201,33 +210,33 @@ struct FloatsAbreast {
 };
 
 /// The untested norms of an array of `double` matrices, `OneByOne<X87>`. Where the gate is open,
-/// packs of two matrices go side by side in `double`, with the bits of the x87 unit, `packsFor` the
-/// plan's few or many, in checks of `Plan.checked` matrices, or of `Plan.apartChecked` where the
-/// norms lie apart from the matrices. There the square roots of a step are taken once the next
-/// step's sums are computed (`StoreTime::afterTheNext`), so that they overlap its additions.
-template <NormsPlan Plan>
+/// packs of two matrices go side by side in `double`, with the bits of the x87 unit, in the groups
+/// and checks of the plan's walk `bySize`. Where the norms lie apart from the matrices, the square
+/// roots of a step are taken when it is stored, which `StoreTime::afterTheNext` puts once the next
+/// step's sums are computed, so that they overlap its additions.
+template <GatedNormsPlan Plan>
 struct DoublesAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
-    constexpr int Packs = packsFor<decltype(src)>(Plan.fewPacks, Plan.manyPacks);
+    using V = decltype(src);
+    static_assert(bySize<V>(Plan.few, Plan.many).group ==
+                      bySize<V>(Plan.fewApart, Plan.manyApart).group &&
+                  bySize<V>(Plan.few, Plan.many).stores == StoreTime::afterTheCheck);
+    constexpr int Packs = bySize<V>(Plan.few, Plan.many).group / lanes<double>;
     const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
     const auto one = [&](int k) { return norm(src[k], dst[k]); };
     const auto store = [&](int k, const auto& roots) {
       abreast<double, Packs>(dst, k).store(0, 0, roots);
     };
-    constexpr auto group = fixed<Packs * lanes<double>>;
     return inRunsOfObjects(src, [&](auto runs, auto length) {
       const auto sums = [&](int k) {
         return sumsOfSquaresAbreast<double, Packs>(src, k, runs, length);
       };
       if (liesApart(src, dst, count)) {
         const auto storeRoots = [&](int k, const auto& s) { store(k, sqrt(s)); };
-        return forEachGated<{
-            .group = group, .steps = Plan.apartChecked / group, .stores = StoreTime::afterTheNext}>(
-            count, sums, storeRoots, one);
+        return forEachGated<bySize<V>(Plan.fewApart, Plan.manyApart)>(count, sums, storeRoots, one);
       }
       const auto roots = [&](int k) { return sqrt(sums(k)); };
-      return forEachGated<{.group = group, .steps = Plan.checked / group}>(count, roots, store,
-                                                                           one);
+      return forEachGated<bySize<V>(Plan.few, Plan.many)>(count, roots, store, one);
     });
   }
 };

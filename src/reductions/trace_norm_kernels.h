@@ -41,8 +41,13 @@ using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
 using Untested32f = AtAnySize<FloatsAbreast<{.fewPacks = 2, .manyPacks = 3}>>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
-using UntestedGated =
-    AtAnySize<DoublesAbreast<{.fewPacks = 2, .manyPacks = 4, .checked = 32, .apartChecked = 256}>>;
+/// Two packs of two matrices to a step for the smaller shapes and four for the larger, 32 matrices
+/// to a check, and 256 where the norms lie apart from the matrices.
+using UntestedGated = AtAnySize<
+    DoublesAbreast<{.few = {.group = 4, .steps = 8},
+                    .many = {.group = 8, .steps = 4},
+                    .fewApart = {.group = 4, .steps = 64, .stores = StoreTime::afterTheNext},
+                    .manyApart = {.group = 8, .steps = 32, .stores = StoreTime::afterTheNext}}>>;
 
 /// In an array, the unrolled shapes are never tested and the others always.
 template <class Shapes, class Untested, class OtherSquares>

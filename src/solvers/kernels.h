@@ -25,6 +25,10 @@ using LUDecompArrayLFast_64f    = Decomposition<Leftover::finishedRows,   Unit::
 using LUDecompArrayLGeneral_32f = Decomposition<Leftover::finishedRows,   Unit::x87>;
 using LUDecompArrayLGeneral_64f = Decomposition<Leftover::finishedRows,   Unit::x87>;
 
+/// Four pairs of `double` systems to a check behind the gate.
+template <Diagonal Form, EarlyRounding Early>
+using Substitution = ByOrder<Substitute<Form, Early, {.group = 2, .steps = 4}>>;
+
 //                                                   orders 3 to 6
 using LUBackSubstFast_32f             = Substitution<Diagonal::reciprocal, EarlyRounding::none>;
 using LUBackSubstFast_64f             = Substitution<Diagonal::divisor,    EarlyRounding::order6Y1>;

@@ -129,8 +129,12 @@ void substituteLooped(const Matrix auto& factor, Placed auto b, X x) {
 }
 
 /// One unrolled factor for many vectors is loaded, and its reciprocals are formed, once per call.
-template <Diagonal Form, EarlyRounding Early>
+/// `double` systems with their own factors that divide by the diagonal go behind the gate in pairs,
+/// one to a lane, in the checks of `Pairs`.
+template <Diagonal Form, EarlyRounding Early, GatePlan Pairs>
 struct Substitute {
+  static_assert(Pairs.group == lanes<double> && Pairs.stores == StoreTime::afterTheCheck);
+
   template <Placed M, Placed B>
   VokResult operator()(Size auto count, M matrix, Placed auto rowIndex, B b, Placed auto x) const {
     if constexpr (!Unrolled<M>) {
@@ -144,11 +148,10 @@ struct Substitute {
       const auto one = [&](int k) {
         substituteUnrolled<Form, Early>(factorOf(matrix[k], rowIndex[k]), rowIndex[k], b[k], x[k]);
       };
-      // 64f systems with their own factors go in pairs behind the gate, four pairs to a check.
       if constexpr (std::same_as<ElementOf<M>, double> && Form == Diagonal::divisor) {
         const auto packed = [&](int k) { return substitutePair<Early>(k, matrix, rowIndex, b); };
         const auto store = [&](int k, const auto& v) { abreast<double>(x, k).storeHeld(v); };
-        forEachGated<{.group = lanes<double>, .steps = 4}>(count, packed, store, one);
+        forEachGated<Pairs>(count, packed, store, one);
       } else {
         forEach(count, one);
       }
@@ -162,8 +165,5 @@ struct Substitute {
     return {pivoted(matrix, rowIndex)};
   }
 };
-
-template <Diagonal Form, EarlyRounding Early>
-using Substitution = ByOrder<Substitute<Form, Early>>;
 
 }  // namespace vokm::solvers
