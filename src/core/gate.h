@@ -147,6 +147,9 @@ struct GatePlan {
   int group;                                    ///< objects to a step
   int steps = 1;                                ///< steps to a check
   StoreTime stores = StoreTime::afterTheCheck;  ///< when the results of a step are stored
+
+  /// Whether a step is stored before its check, which needs a destination apart from every source.
+  constexpr bool needsApart() const { return stores != StoreTime::afterTheCheck; }
 };
 
 /// Does objects 0, ..., count - 1 of a call whose prescribed arithmetic is the x87 unit's, in

@@ -349,8 +349,7 @@ struct SquarePlan {
 template <SquarePlan Plan>
 struct X87Square {
   static_assert(Plan.held.group == 1 && Plan.heldAtOrder3.group == 1 && Plan.apart.group == 1);
-  static_assert(Plan.held.stores == StoreTime::afterTheCheck &&
-                Plan.heldAtOrder3.stores == StoreTime::afterTheCheck);
+  static_assert(!Plan.held.needsApart() && !Plan.heldAtOrder3.needsApart());
 
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {

@@ -43,8 +43,7 @@ struct Expand {
   static_assert(Plan.held.group == lanes<double> &&
                 Plan.heldAtHigherOrders.group == lanes<double> &&
                 Plan.apart.group == lanes<double>);
-  static_assert(Plan.held.stores == StoreTime::afterTheCheck &&
-                Plan.heldAtHigherOrders.stores == StoreTime::afterTheCheck);
+  static_assert(!Plan.held.needsApart() && !Plan.heldAtHigherOrders.needsApart());
 
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {

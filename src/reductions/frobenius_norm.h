@@ -220,7 +220,7 @@ struct DoublesAbreast {
     using V = decltype(src);
     static_assert(bySize<V>(Plan.few, Plan.many).group ==
                       bySize<V>(Plan.fewApart, Plan.manyApart).group &&
-                  bySize<V>(Plan.few, Plan.many).stores == StoreTime::afterTheCheck);
+                  !bySize<V>(Plan.few, Plan.many).needsApart());
     constexpr int Packs = bySize<V>(Plan.few, Plan.many).group / lanes<double>;
     const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
     const auto one = [&](int k) { return norm(src[k], dst[k]); };

@@ -133,7 +133,7 @@ void substituteLooped(const Matrix auto& factor, Placed auto b, X x) {
 /// one to a lane, in the checks of `Pairs`.
 template <Diagonal Form, EarlyRounding Early, GatePlan Pairs>
 struct Substitute {
-  static_assert(Pairs.group == lanes<double> && Pairs.stores == StoreTime::afterTheCheck);
+  static_assert(Pairs.group == lanes<double> && !Pairs.needsApart());
 
   template <Placed M, Placed B>
   VokResult operator()(Size auto count, M matrix, Placed auto rowIndex, B b, Placed auto x) const {
