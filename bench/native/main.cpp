@@ -85,9 +85,9 @@ long repetitionsOfEach(const std::vector<char*>& arguments) {
 /// The contestants that Google Benchmark's filter chooses, once it has read its flags.
 long contestantsChosen() {
   const std::string filter = benchmark::GetBenchmarkFilter();
-  const std::string spec = filter.empty() || filter == "all" ? "." : filter;
-  const bool negative = spec.starts_with('-');  // "-REGEX" chooses those that it does not match
-  const std::regex chosen(spec.substr(negative), std::regex::extended);
+  const std::string pattern = filter.empty() || filter == "all" ? "." : filter;
+  const bool negative = pattern.starts_with('-');  // "-REGEX" chooses those that it does not match
+  const std::regex chosen(pattern.substr(negative), std::regex::extended);
   long contestants = 0;
   forEachContestant([&](const std::string& name, const auto&, auto*) {
     contestants += std::regex_search(name, chosen) != negative;
