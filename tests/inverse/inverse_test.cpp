@@ -694,6 +694,32 @@ TEST(InvertBlocks, EachLimitOfThePartitionHoldsToItsEdge) {
   }
 }
 
+TEST(InvertBlocks, ALaneWhoseResidualIsNaNKeepsThePartitionsInverse) {
+  // The infinity in C meets zeros of the partition and makes S, and so the residual of the
+  // complement's rows, NaN, which passes the accuracy test: this matrix keeps the partition's
+  // inverse, all NaN, alone and in each lane of a pack. Inverted again by elimination, it would
+  // get numbers.
+  const double inf = INFINITY;
+  const Dense five = {{0, 1, -0.75, 1, 0},
+                      {1, 0, -0.75, -1, -0.25},
+                      {0, -0.75, 0, -0.5, 0},
+                      {inf, 0, 0, 0, 0},
+                      {0, 0, 0, -0.25, 0}};
+  Dense six = Dense::identity(6, 6);
+  for (int r = 0; r < 5; ++r) {
+    for (int c = 0; c < 5; ++c) six(r, c) = five(r, c);
+  }
+  for (const Dense& a : {five, six}) {
+    const int n = a.rows;
+    const Dense inverse = Path{"vokmInvert_ma_64f_L", layouts::packed}.inverseOf(a);
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) EXPECT_TRUE(std::isnan(inverse(r, c))) << inverse;
+    }
+    expectAsAloneAtEachPlace("vokmInvert_ma_64f_L", n, 3, layouts::packed, {a}, {0, 1, 2},
+                             NaNs::anyEqual, makeRegular);
+  }
+}
+
 TEST(InvertBlocks, TheLeadingBlockIsTestedOnTheX87Unit) {
   // d = 2^-52 (1 - 2^-54): below epsilon at x87 precision 64, where it is exact, and rounded up to
   // epsilon itself at precision 53. No other pair of the first two rows is regular.
