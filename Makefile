@@ -19,7 +19,7 @@ SOURCES = $(shell find src tests bench examples -name '*.h' -o -name '*.c' -o -n
 build = cmake --preset $1 --log-level=WARNING $2 >/dev/null && cmake --build build/$1 --target $3
 
 .PHONY: all native win32 test test-trees $(SUITES) test-package bench header format check-format clean \
-        build-packages develop-packages
+        build-packages test-packages bench-packages format-packages
 .NOTPARALLEL:
 
 EXAMPLE := $(if $(VOKM_TABLES),,transform_points)
@@ -36,7 +36,7 @@ test: test-trees $(SUITES) test-package
 # The suites' trees are built side by side, so that while one links or compiles its longest files
 # the others keep the cores busy; the suites then run one after another. Each build's output goes
 # to build/PRESET-tests.log, and is shown where it fails.
-test-trees: develop-packages win32
+test-trees: test-packages win32
 	@echo "Building the trees of $(SUITES:test-%=%) side by side"; mkdir -p build; pids=; \
 	for preset in $(SUITES:test-%=%); do \
 	  ($(call build,$$preset,-DVOKM_TESTS=ON,vokm_tests)) >build/$$preset-tests.log 2>&1 & \
@@ -52,7 +52,7 @@ test-trees: develop-packages win32
 # Each suite ends with the count of its test cases, which tools/count-tests reads from the reports
 # that the shards and ctest leave in test-results/.
 test-dll: win32
-$(SUITES): test-%: develop-packages
+$(SUITES): test-%: test-packages
 	$(call build,$*,-DVOKM_TESTS=ON,vokm_tests)
 	rm -rf build/$*/test-results
 	ctest --test-dir build/$* --output-on-failure --parallel $$(nproc) \
@@ -64,7 +64,7 @@ test-package: native win32
 
 # The DLL's race runs only where this machine runs i386 programs itself: an emulator's times would
 # say nothing.
-bench: develop-packages win32
+bench: bench-packages win32
 	$(call build,native,-DVOKM_BENCH=ON,vokm_bench)
 	$(call build,dll,-DVOKM_BENCH=ON,vokm_bench)
 	build/native/bench/vokm_bench $(BENCH_FLAGS)
@@ -78,15 +78,15 @@ bench: develop-packages win32
 header: build-packages
 	python3 tools/generate.py header
 
-format: develop-packages
+format: format-packages
 	@clang-format -i $(SOURCES)
 
-check-format: develop-packages
+check-format: format-packages
 	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
 	rm -rf build
 
 # Without root, the message names the command to run again once the packages are installed.
-build-packages develop-packages: %-packages:
+build-packages test-packages bench-packages format-packages: %-packages:
 	@tools/install-packages $* '$(strip make $(MAKECMDGOALS))'
