@@ -709,12 +709,10 @@ TEST(InvertBlocks, ALaneWhoseResidualIsNaNKeepsThePartitionsInverse) {
   for (int r = 0; r < 5; ++r) {
     for (int c = 0; c < 5; ++c) six(r, c) = five(r, c);
   }
+  const Path path = {"vokmInvert_ma_64f_L", layouts::packed};
   for (const Dense& a : {five, six}) {
     const int n = a.rows;
-    const Dense inverse = Path{"vokmInvert_ma_64f_L", layouts::packed}.inverseOf(a);
-    for (int r = 0; r < n; ++r) {
-      for (int c = 0; c < n; ++c) EXPECT_TRUE(std::isnan(inverse(r, c))) << inverse;
-    }
+    EXPECT_EQ(path.inverseOf(a), Dense(n, n, NAN));
     expectAsAloneAtEachPlace("vokmInvert_ma_64f_L", n, 3, layouts::packed, {a}, {0, 1, 2},
                              NaNs::anyEqual, makeRegular);
   }

@@ -144,6 +144,21 @@ inline std::vector<uint64_t> bitsOf(const Dense& m) {
   return bits;
 }
 
+/// The names of the array sources of a call and of its array results, in the order of the
+/// operands. Each single source of `all` is written into `alone` as well, so that the two calls
+/// differ only in their arrays.
+struct ArrayOperands {
+  std::vector<std::string> sources, results;
+};
+inline ArrayOperands arrayOperandsOf(const Call& all, Call& alone) {
+  ArrayOperands arrays;
+  for (const OperandInfo& o : all.info.operands) {
+    if (o.isArray) (o.isSource ? arrays.sources : arrays.results).push_back(o.name);
+    if (!o.isArray && o.isSource) alone.write(o.name, 0, all.read(o.name));
+  }
+  return arrays;
+}
+
 /// Lays out `count` matrices of order n in each array source, in runs of 64: a first half of
 /// moderate ones, then runs with one special object each at changing places, then one with a
 /// special object in every seventh place, and the rest with one more. A special object holds the
@@ -166,18 +181,7 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
   std::mt19937 generator(n);
   Call all(name, Sizes(n).with("count", count), layout);
   Call one(name, Sizes(n).with("count", 1), layout);
-  std::vector<std::string> arrays, results;
-  for (const OperandInfo& o : all.info.operands) {
-    if (!o.isSource) {
-      if (o.isArray) results.push_back(o.name);
-      continue;
-    }
-    if (o.isArray) {
-      arrays.push_back(o.name);
-    } else {
-      one.write(o.name, 0, all.read(o.name));
-    }
-  }
+  const auto [arrays, results] = arrayOperandsOf(all, one);
   std::vector<Dense> shapes;
   for (const std::string& source : arrays) shapes.push_back(all.read(source, 0));
   std::vector<std::vector<Dense>> objects;
@@ -248,11 +252,7 @@ inline void expectAsAloneAtEachPlace(const std::string& name, int n, int count, 
                                      void (*prepare)(Call&, int) = nullptr) {
   Call all(name, Sizes(n).with("count", count), layout);
   Call alone(name, Sizes(n).with("count", 1), layout);
-  std::vector<std::string> sources, results;
-  for (const OperandInfo& o : all.info.operands) {
-    if (o.isArray) (o.isSource ? sources : results).push_back(o.name);
-    if (!o.isArray && o.isSource) alone.write(o.name, 0, all.read(o.name));
-  }
+  const auto [sources, results] = arrayOperandsOf(all, alone);
   struct Outcome {
     std::vector<Dense> objects;
     VokResult status;
