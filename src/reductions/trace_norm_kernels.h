@@ -41,8 +41,8 @@ using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
 using Untested32f = AtAnySize<FloatsAbreast<{.fewPacks = 2, .manyPacks = 3}>>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
-/// Two packs of two matrices to a step for the smaller shapes and four for the larger, 32 matrices
-/// to a check, and 256 where the norms lie apart from the matrices.
+/// More packs to a step for the larger shapes, where a matrix's additions have more to overlap, and
+/// longer checks where the norms lie apart from the matrices, since their stores need not wait.
 using UntestedGated = AtAnySize<
     DoublesAbreast<{.few = {.group = 4, .steps = 8},
                     .many = {.group = 8, .steps = 4},

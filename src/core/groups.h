@@ -1,0 +1,216 @@
+// The one walk of objects side by side: groups of objects computed at once in packs, each group
+// with the bits that its objects would have alone, and the objects that no group takes one at a
+// time. A plan says how many objects a group holds, how a group proves its bits, and when its
+// results are stored; a family gives only the packed body, the store and the one-object path.
+#pragma once
+
+#include <vokm.h>
+
+#include <array>
+#include <type_traits>
+
+#include "core/arithmetic.h"
+#include "core/gate.h"
+#include "core/orders.h"
+#include "core/sizes.h"
+
+namespace vokm {
+
+/// How a group proves that its packed arithmetic gave the bits of its objects alone.
+enum class Proof {
+  exact,  ///< the packed arithmetic is the one prescribed, lane by lane: nothing to prove
+  gated,  ///< the flags prove it, check by check, behind `X87Gate`; a check that fails goes again
+  declining,  ///< the packed body tests its own range and declines a group that fails, unwritten
+};
+
+/// When a walk stores the results of a step: the time of its stores, beside the order of the
+/// objects of a pack (`StoreOrder`) and that of the elements of one object.
+enum class StoreTime {
+  afterTheCheck,  ///< they wait in registers or on the stack until the check passes them
+  asComputed,     ///< at once, which only a destination that lies apart from the sources allows
+  afterTheNext,   ///< as asComputed, but each step only once the next one is computed
+};
+
+/// How a walk goes side by side: how many objects a step computes at once, how it proves their
+/// bits, how many steps one read of the flags checks, and when a step's results are stored. A gated
+/// walk that stores a step before its check asks of the caller a destination that lies apart from
+/// every source (`liesApart`), so that a check that fails can still do its objects again from the
+/// sources.
+struct GroupPlan {
+  int group;                                    ///< objects to a step
+  Proof proof = Proof::gated;                   ///< how a step proves its bits
+  int steps = 1;                                ///< steps to a check, where the flags prove them
+  StoreTime stores = StoreTime::afterTheCheck;  ///< when the results of a step are stored
+  /// Of a declining walk: whether its groups need the controls under which SSE gives the x87 bits
+  /// (`sseMatchesX87`), which the walk then reads once for the call.
+  bool matchingControls = false;
+  /// Of a declining walk: whether its groups lie in a function of their own, so that all the code
+  /// that runs for a group is one block that the compiler lays out, wherever the linker puts the
+  /// rest. packed(k) then does whole groups from object k on, until one declines, and gives the
+  /// first object that it did not do.
+  bool groupsInOwnFunction = false;
+
+  /// Whether a step is stored before its check, which needs a destination apart from every source.
+  constexpr bool needsApart() const {
+    return proof == Proof::gated && stores != StoreTime::afterTheCheck;
+  }
+};
+
+/// Does objects 0, ..., count - 1 of a call in ascending order, in steps of `Plan.group` objects
+/// where the plan's proof holds them to the bits of each object alone, and the rest one at a time
+/// through one(k).
+/// - `Proof::exact`: packed(k) computes the objects from k on and store(k, results) writes them,
+///   as `Plan.stores` says.
+/// - `Proof::gated`, for a call whose prescribed arithmetic is the x87 unit's: where the gate is
+///   open, the steps go in checks of `Plan.steps`; packed(k) writes nothing and returns its
+///   results, and store(k, results) writes them, when `Plan.stores` says. Where a step is stored
+///   only once the next one is computed (`StoreTime::afterTheNext`), what store does to the results
+///   before it writes them, such as taking square roots, overlaps the next step; its operations
+///   count in the check of their step: they come before the read of the flags, and a NaN that they
+///   make from a number raises the invalid flag. A read of the flags waits for every operation
+///   before it, so a check of several steps lets their chains of operations overlap. The objects of
+///   a check that fails, those that fill no check, and every object of a call whose controls do not
+///   match go through one(k), on the x87 unit. A call too short to fill one check never reads the
+///   controls: the gate would cost it more than it could save.
+/// - `Proof::declining`: packed(k) does the objects from k on and writes them, or declines with
+///   false and writes nothing; store is not called. The first object of a group that declines goes
+///   alone, and the groups go on from the next one.
+/// one(k) may return a status. Behind the gate or with exact groups, an error ends the walk and
+/// leaves the later objects untouched, and a warning is returned after the last object; a packed
+/// step gives `vokOk`, so only kernels whose packed objects always do may use them. A declining
+/// walk returns the first status of one(k) that is not `vokOk`, and does no object after it.
+template <GroupPlan Plan>
+VokResult forEachGroup(int count, auto packed, auto store, auto one);
+
+/// A store for a walk whose packed body writes its own results.
+inline constexpr auto storedByPacked = [](int, auto) {};
+
+namespace groups {
+
+/// Steps of `Step` objects from `first` on, while a whole step fits before `end`: compute(k) gives
+/// the results of objects k, ..., k + Step - 1 without writing anything, and finish(k, results)
+/// writes them. Each step is finished only once the next one is computed, so that what finishing
+/// costs (square roots, say) overlaps the next step's arithmetic rather than holding it up. Gives
+/// the first object that no step took.
+template <int Step>
+int inStepsFinishedLate(Fixed<Step>, int first, int end, auto compute, auto finish) {
+  if (end - first < Step) return first;
+  auto results = compute(first);
+  int k = first;
+  for (; end - k >= 2 * Step; k += Step) {
+    const auto next = compute(k + Step);
+    finish(k, results);
+    results = next;
+  }
+  finish(k, results);
+  return k + Step;
+}
+
+/// The walk of `forEachGroup` behind the gate, one call below it: the compiler inlines the two as
+/// it did when their speed was measured, with the plan's numbers as sizes.
+template <StoreTime When, int Group, int Steps>
+VokResult gated(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, auto one) {
+  constexpr int checked = Group * Steps;
+  VokResult result = vokOk;
+  int k = 0;
+  // Objects k, ..., end - 1 alone; false after an error, which is then the result.
+  const auto alone = [&](int end) {
+    for (; k < end; ++k) {
+      if constexpr (std::is_void_v<decltype(one(k))>) {
+        one(k);
+      } else if (const VokResult status = one(k); status != vokOk) {
+        result = status;
+        if (status < vokOk) return false;
+      }
+    }
+    return true;
+  };
+  if (count < checked) {
+    alone(count);
+    return result;
+  }
+  X87Gate gate;
+  // Steps computed and not stored yet, for the check.
+  [[maybe_unused]] std::array<decltype(packed(k)), When == StoreTime::afterTheCheck ? Steps : 0>
+      held;
+  while (gate.isOpen() && count - k >= checked) {
+    gate::Mask nan{};
+    const auto storeNow = [&](int first, auto results) {
+      store(first, results);
+      nan |= gate::nanLanes(results);
+    };
+    if constexpr (When == StoreTime::afterTheNext) {
+      inStepsFinishedLate(fixed<Group>, k, k + checked, packed, storeNow);
+    } else {
+      for (int i = 0; i < Steps; ++i) {
+        if constexpr (When == StoreTime::asComputed) {
+          storeNow(k + i * Group, packed(k + i * Group));
+        } else {
+          held[i] = packed(k + i * Group);
+        }
+      }
+    }
+    const bool passes = When == StoreTime::afterTheCheck ? gate.passes(held) : gate.passes(nan);
+    if (passes) {
+      if constexpr (When == StoreTime::afterTheCheck) {
+        for (int i = 0; i < Steps; ++i) store(k + i * Group, held[i]);
+      }
+      k += checked;
+    } else if (!alone(k + checked)) {
+      return result;
+    }
+  }
+  alone(count);
+  return result;
+}
+
+/// The walk of `forEachGroup` with declining groups.
+template <GroupPlan Plan>
+VokResult declining(int count, auto packed, auto one) {
+  // Where the plan needs matching controls, a group is tried only under them, read once. `tried`
+  // holds a copy of the body, as the kernels' own closures did when their speed was measured: the
+  // compiler then lays out their loops as it did.
+  const bool open = !Plan.matchingControls || (count > 1 && sseMatchesX87());
+  const auto tried = [packed, open](int k) { return open && packed(k); };
+  for (int k = 0; k < count; ++k) {
+    if constexpr (Plan.groupsInOwnFunction) {
+      if (open) k = packed(k);
+    } else {
+      while (count - k >= Plan.group && tried(k)) k += Plan.group;
+    }
+    if (k == count) break;
+    if (const VokResult status = one(k); status != vokOk) return status;
+  }
+  return vokOk;
+}
+
+}  // namespace groups
+
+template <GroupPlan Plan>
+VokResult forEachGroup(int count, auto packed, auto store, auto one) {
+  if constexpr (Plan.proof == Proof::gated) {
+    return groups::gated<Plan.stores>(fixed<Plan.group>, fixed<Plan.steps>, count, packed, store,
+                                      one);
+  } else if constexpr (Plan.proof == Proof::declining) {
+    return groups::declining<Plan>(count, packed, one);
+  } else {
+    int k = 0;
+    if constexpr (Plan.stores == StoreTime::afterTheNext) {
+      k = groups::inStepsFinishedLate(fixed<Plan.group>, 0, count, packed, store);
+    } else {
+      for (; count - k >= Plan.group; k += Plan.group) store(k, packed(k));
+    }
+    VokResult result = vokOk;
+    for (; k < count; ++k) {
+      if constexpr (std::is_void_v<decltype(one(k))>) {
+        one(k);
+      } else if (const VokResult status = one(k); status != vokOk) {
+        if (status < vokOk) return status;
+        result = status;
+      }
+    }
+    return result;
+  }
+}
+
+}  // namespace vokm
