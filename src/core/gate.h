@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "core/arithmetic.h"
-#include "core/objects.h"
 #include "core/packs.h"
 #include "core/views.h"
 
@@ -130,112 +129,5 @@ class X87Gate {
   bool mustRestore_ = false;
   std::uint32_t entry_ = 0, passed_ = 0;  // MXCSR on entry, and after the last group that passed
 };
-
-/// When a gated walk stores the results of a step: the time of its stores, beside the order of
-/// the objects of a pack (`StoreOrder`) and that of the elements of one object.
-enum class StoreTime {
-  afterTheCheck,  ///< they wait in registers or on the stack until the check passes them
-  asComputed,     ///< at once, which only a destination that lies apart from the sources allows
-  afterTheNext,   ///< as asComputed, but each step only once the next one is computed
-};
-
-/// How a gated walk goes side by side: how many objects a step computes at once, how many steps
-/// one read of the flags checks, and when a step's results are stored. Any time but
-/// `afterTheCheck` asks of the caller a destination that lies apart from every source
-/// (`liesApart`), so that a check that fails can still do its objects again from the sources.
-struct GatePlan {
-  int group;                                    ///< objects to a step
-  int steps = 1;                                ///< steps to a check
-  StoreTime stores = StoreTime::afterTheCheck;  ///< when the results of a step are stored
-
-  /// Whether a step is stored before its check, which needs a destination apart from every source.
-  constexpr bool needsApart() const { return stores != StoreTime::afterTheCheck; }
-};
-
-/// Does objects 0, ..., count - 1 of a call whose prescribed arithmetic is the x87 unit's, in
-/// ascending order. Where the gate is open, the objects go in checks of `Plan.steps` steps of
-/// `Plan.group` objects: packed(k) computes the objects from k on without writing anything and
-/// returns its results, and store(k, results) writes them, when `Plan.stores` says. Where a step
-/// is stored only once the next one is computed (`StoreTime::afterTheNext`), what store does to
-/// the results before it writes them, such as taking square roots, overlaps the next step; its
-/// operations count in the check of their step: they come before the read of the flags, and a NaN
-/// that they make from a number raises the invalid flag. A read of the flags waits for every
-/// operation before it, so a check of several steps lets their chains of operations overlap. The
-/// objects of a check that fails, those that fill no check, and every object of a call whose
-/// controls do not match go one at a time through one(k), on the x87 unit. one(k) may return a
-/// status: an error ends the walk and leaves the later objects untouched, and a warning is returned
-/// after the last object. A packed step gives `vokOk`, so only kernels whose packed objects always
-/// do may use it.
-template <GatePlan Plan>
-VokResult forEachGated(int count, auto packed, auto store, auto one);
-
-namespace gate {
-
-/// The walk of `forEachGated`, one call below it: the compiler inlines the two as it did when their
-/// speed was measured, with the plan's numbers as sizes.
-template <StoreTime When, int Group, int Steps>
-VokResult walk(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, auto one) {
-  constexpr int checked = Group * Steps;
-  VokResult result = vokOk;
-  int k = 0;
-  // Objects k, ..., end - 1 alone; false after an error, which is then the result.
-  const auto alone = [&](int end) {
-    for (; k < end; ++k) {
-      if constexpr (std::is_void_v<decltype(one(k))>) {
-        one(k);
-      } else if (const VokResult status = one(k); status != vokOk) {
-        result = status;
-        if (status < vokOk) return false;
-      }
-    }
-    return true;
-  };
-  // A call too short to fill one check never reads the controls: the gate would cost it more
-  // than it could save.
-  if (count < checked) {
-    alone(count);
-    return result;
-  }
-  X87Gate gate;
-  // Steps computed and not stored yet, for the check.
-  [[maybe_unused]] std::array<decltype(packed(k)), When == StoreTime::afterTheCheck ? Steps : 0>
-      held;
-  while (gate.isOpen() && count - k >= checked) {
-    gate::Mask nan{};
-    const auto storeNow = [&](int first, auto results) {
-      store(first, results);
-      nan |= gate::nanLanes(results);
-    };
-    if constexpr (When == StoreTime::afterTheNext) {
-      inStepsFinishedLate(fixed<Group>, k, k + checked, packed, storeNow);
-    } else {
-      for (int i = 0; i < Steps; ++i) {
-        if constexpr (When == StoreTime::asComputed) {
-          storeNow(k + i * Group, packed(k + i * Group));
-        } else {
-          held[i] = packed(k + i * Group);
-        }
-      }
-    }
-    const bool passes = When == StoreTime::afterTheCheck ? gate.passes(held) : gate.passes(nan);
-    if (passes) {
-      if constexpr (When == StoreTime::afterTheCheck) {
-        for (int i = 0; i < Steps; ++i) store(k + i * Group, held[i]);
-      }
-      k += checked;
-    } else if (!alone(k + checked)) {
-      return result;
-    }
-  }
-  alone(count);
-  return result;
-}
-
-}  // namespace gate
-
-template <GatePlan Plan>
-VokResult forEachGated(int count, auto packed, auto store, auto one) {
-  return gate::walk<Plan.stores>(fixed<Plan.group>, fixed<Plan.steps>, count, packed, store, one);
-}
 
 }  // namespace vokm

@@ -25,59 +25,6 @@ VokResult forEachObject(Size auto count, auto body, const Operand auto&... opera
   return result;
 }
 
-/// The same walk with a short cut: tryPack(k) does the `lanes<Lane>` objects from k on at once, or
-/// declines with false and writes nothing. Then one(k) does object k alone and gives its status.
-/// This is `forEachAbreastFrom` run by `packsFrom`, written out: so composed, the compiler lays out
-/// the walks otherwise, and the DLL's Invert_ma of 64f order 6 goes slower.
-template <Real Lane>
-VokResult forEachAbreast(int count, auto tryPack, auto one) {
-  for (int k = 0; k < count; ++k) {
-    while (count - k >= lanes<Lane> && tryPack(k)) k += lanes<Lane>;
-    if (k == count) break;
-    if (const VokResult status = one(k); status != vokOk) return status;
-  }
-  return vokOk;
-}
-
-/// From object k on, tryPack(k) for each whole pack, as `forEachAbreast` does, until one declines
-/// or no whole pack is left: the first object that it did not do.
-template <Real Lane>
-int packsFrom(int k, int count, auto tryPack) {
-  while (count - k >= lanes<Lane> && tryPack(k)) k += lanes<Lane>;
-  return k;
-}
-
-/// The walk of `forEachAbreast` with its packs given as a run: packs(k) does whole packs from
-/// object k on and gives the first object that it did not do, as `packsFrom` does, so that the run
-/// can lie in a function of its own.
-VokResult forEachAbreastFrom(int count, auto packs, auto one) {
-  for (int k = 0; k < count; ++k) {
-    k = packs(k);
-    if (k == count) break;
-    if (const VokResult status = one(k); status != vokOk) return status;
-  }
-  return vokOk;
-}
-
-/// Steps of `Step` objects from `first` on, while a whole step fits before `end`: compute(k) gives
-/// the results of objects k, ..., k + Step - 1 without writing anything, and finish(k, results)
-/// writes them. Each step is finished only once the next one is computed, so that what finishing
-/// costs (square roots, say) overlaps the next step's arithmetic rather than holding it up. Gives
-/// the first object that no step took.
-template <int Step>
-int inStepsFinishedLate(Fixed<Step>, int first, int end, auto compute, auto finish) {
-  if (end - first < Step) return first;
-  auto results = compute(first);
-  int k = first;
-  for (; end - k >= 2 * Step; k += Step) {
-    const auto next = compute(k + Step);
-    finish(k, results);
-    results = next;
-  }
-  finish(k, results);
-  return k + Step;
-}
-
 // A *walk* is a type whose `operator()(count, operands...)` does all the objects of a call.
 
 /// The walk that runs `Body{}(objects...)` on each object.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/apart.h"
+#include "core/groups.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/target.h"
@@ -116,9 +117,10 @@ inline constexpr bool packsInOneFunction =
 template <ClosedForm Method>
 inline constexpr auto invertPacksFrom = [](const auto& src, const auto& dst, int k, int count) {
   using T = ElementOf<std::remove_cvref_t<decltype(src)>>;
-  return packsFrom<T>(k, count, [&](int first) {
-    return invertInto<Method, MethodCode::inlined>(abreast<T>(src, first), dst, first);
-  });
+  while (count - k >= lanes<T> &&
+         invertInto<Method, MethodCode::inlined>(abreast<T>(src, k), dst, k))
+    k += lanes<T>;
+  return k;
 };
 
 /// Arrays of order 4 that go side by side are walked out of line, with every statement kept where
@@ -164,24 +166,30 @@ struct InClosedForm {
       }
       return false;
     }();
+    constexpr GroupPlan plan = {
+        .group = lanes<T>,
+        .proof = Proof::declining,
+        .matchingControls = abreastAtAll<Src> && needsControls,
+        .groupsInOwnFunction =
+            abreastAtAll<Src> && packsInOneFunction<T, decltype(Src::rows)::value>};
     [[maybe_unused]] const bool packs =
-        abreastAtAll<Src> && count > 1 && (!needsControls || sseMatchesX87()) &&
+        abreastAtAll<Src> && count > 1 &&
         (storeOrderOf<decltype(dst)> == StoreOrder::objectByObject || objectsLieApart(dst));
-    const auto tryPack = [&](int k) {
-      if constexpr (abreastAtAll<Src>)
-        return packs && invertInto<Method>(abreast<T>(src, k), dst, k);
-      return false;
-    };
     const auto one = [&](int k) {
       return invertInto<Method>(src[k], dst, k) ? vokOk : vokErrSingular;
     };
-    if constexpr (abreastAtAll<Src> && packsInOneFunction<T, decltype(Src::rows)::value>) {
+    if constexpr (plan.groupsInOwnFunction) {
       const auto run = [&](int k) {
         return packs ? outOfLine(invertPacksFrom<Method>, src, dst, k, int(count)) : k;
       };
-      return forEachAbreastFrom(count, run, one);
+      return forEachGroup<plan>(count, run, storedByPacked, one);
     } else {
-      return forEachAbreast<T>(count, tryPack, one);
+      const auto tryPack = [&](int k) {
+        if constexpr (abreastAtAll<Src>)
+          return packs && invertInto<Method>(abreast<T>(src, k), dst, k);
+        return false;
+      };
+      return forEachGroup<plan>(count, tryPack, storedByPacked, one);
     }
   }
 };

@@ -6,7 +6,7 @@
 
 #include "core/apart.h"
 #include "core/elementwise.h"
-#include "core/gate.h"
+#include "core/groups.h"
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/summation.h"
@@ -337,9 +337,9 @@ struct PackedSquare {
 /// destination may lie on a factor, and `heldAtOrder3` at that order; `apart` where the
 /// destination lies apart from both factors, so that its objects may be stored as they are formed.
 struct SquarePlan {
-  GatePlan held;          ///< at the orders 4 to 6
-  GatePlan heldAtOrder3;  ///< at order 3, where an object is short
-  GatePlan apart;         ///< at every order, where the destination lies apart from both factors
+  GroupPlan held;          ///< at the orders 4 to 6
+  GroupPlan heldAtOrder3;  ///< at order 3, where an object is short
+  GroupPlan apart;         ///< at every order, where the destination lies apart from both factors
 };
 
 /// Always gives the bits of `PlainX87Square`. Where the gate is open, SSE2 differs from it only
@@ -370,9 +370,9 @@ struct X87Square {
     };
     const auto one = [&](int k) { outOfLine(X87Product{}, n, left(k), right(k), dst[k]); };
     if (left.liesApartFrom(dst, count) && right.liesApartFrom(dst, count)) {
-      return forEachGated<Plan.apart>(count, packed, store, one);
+      return forEachGroup<Plan.apart>(count, packed, store, one);
     }
-    return forEachGated < N == 3 ? Plan.heldAtOrder3 : Plan.held > (count, packed, store, one);
+    return forEachGroup < N == 3 ? Plan.heldAtOrder3 : Plan.held > (count, packed, store, one);
   }
 };
 

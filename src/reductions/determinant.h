@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/apart.h"
-#include "core/gate.h"
+#include "core/groups.h"
 #include "core/minors.h"
 #include "core/objects.h"
 #include "core/packs.h"
@@ -27,10 +27,10 @@ Work expansion(const Unrolled auto& a) {
 /// results wait for their check, where the determinants may lie on the matrices, and `apart` where
 /// they lie apart from them, so that each pack may be stored as it is formed.
 struct ExpansionPlan {
-  GatePlan held;                ///< up to order `heldUpToOrder`
-  int heldUpToOrder;            ///< the highest order whose checks are `held`
-  GatePlan heldAtHigherOrders;  ///< the held walk above that order
-  GatePlan apart;               ///< at every order, where the determinants lie apart
+  GroupPlan held;                ///< up to order `heldUpToOrder`
+  int heldUpToOrder;             ///< the highest order whose checks are `held`
+  GroupPlan heldAtHigherOrders;  ///< the held walk above that order
+  GroupPlan apart;               ///< at every order, where the determinants lie apart
   int wholeRowsFrom;  ///< the lowest order whose packs read the rows of their matrices whole
 };
 
@@ -54,11 +54,9 @@ struct Expand {
     if constexpr (!Src::isArray || !Src::hasContiguousRows) {
       forRange(0, count, one);
     } else if constexpr (Real<DeterminantWork<T>>) {
-      const int done = count - count % lanes<T>;
-      for (int k = 0; k < done; k += lanes<T>) {
-        abreast<T>(dst, k).store(0, 0, expansion<Pack<T>>(abreast<T>(src, k).held()));
-      }
-      forRange(done, count, one);
+      const auto packed = [&](int k) { return expansion<Pack<T>>(abreast<T>(src, k).held()); };
+      const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
+      forEachGroup<{.group = lanes<T>, .proof = Proof::exact}>(count, packed, store, one);
     } else {
       const auto packed = [&](int k) {
         if constexpr (decltype(Src::rows)::value >= Plan.wholeRowsFrom) {
@@ -69,11 +67,11 @@ struct Expand {
       };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
       if (liesApart(src, dst, count)) {
-        forEachGated<Plan.apart>(count, packed, store, one);
+        forEachGroup<Plan.apart>(count, packed, store, one);
       } else if constexpr (decltype(Src::rows)::value <= Plan.heldUpToOrder) {
-        forEachGated<Plan.held>(count, packed, store, one);
+        forEachGroup<Plan.held>(count, packed, store, one);
       } else {
-        forEachGated<Plan.heldAtHigherOrders>(count, packed, store, one);
+        forEachGroup<Plan.heldAtHigherOrders>(count, packed, store, one);
       }
     }
     return vokOk;

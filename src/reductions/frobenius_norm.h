@@ -5,7 +5,7 @@
 
 #include "core/apart.h"
 #include "core/gapless.h"
-#include "core/gate.h"
+#include "core/groups.h"
 #include "core/objects.h"
 #include "core/runs.h"
 #include "core/summation.h"
@@ -166,10 +166,10 @@ struct NormsPlan {
 /// the matrices, and `fewApart` and `manyApart` those where the norms lie apart from them. A group
 /// is a number of whole packs, the same in both walks of one size.
 struct GatedNormsPlan {
-  GatePlan few;        ///< for matrices of fewer than 25 elements or 5 columns
-  GatePlan many;       ///< for the larger ones
-  GatePlan fewApart;   ///< `few`, where the norms lie apart
-  GatePlan manyApart;  ///< `many`, where the norms lie apart
+  GroupPlan few;        ///< for matrices of fewer than 25 elements or 5 columns
+  GroupPlan many;       ///< for the larger ones
+  GroupPlan fewApart;   ///< `few`, where the norms lie apart
+  GroupPlan manyApart;  ///< `many`, where the norms lie apart
 };
 
 /// `few` for matrices of the shape of V with fewer than 25 elements in an unrolled shape, or with
@@ -186,8 +186,8 @@ constexpr Choice bySize(Choice few, Choice many) {
 
 /// The untested norms of an array of `float` matrices, `OneByOne`, `bySize` the plan's few or
 /// many packs of four matrices side by side, and then single packs. Each step's square roots are
-/// taken once the next step's sums are computed (`inStepsFinishedLate`): they then overlap its
-/// additions, which each wait for the one before.
+/// taken once the next step's sums are computed (`groups::inStepsFinishedLate`): they then overlap
+/// its additions, which each wait for the one before.
 template <NormsPlan Plan>
 struct FloatsAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
@@ -201,7 +201,7 @@ struct FloatsAbreast {
         abreast<float, int{sizeof(s) / sizeof(FloatPack)}>(dst, k).store(0, 0, sqrt(s));
       };
       const auto step = [&](int k) { return sums(fixed<Packs>, k); };
-      int k = inStepsFinishedLate(fixed<Packs * lanes<float>>, 0, count, step, store);
+      int k = groups::inStepsFinishedLate(fixed<Packs * lanes<float>>, 0, count, step, store);
       for (; count - k >= lanes<float>; k += lanes<float>) store(k, sums(fixed<1>, k));
       for (; k < count; ++k) norm(src[k], dst[k]);
       return vokOk;
@@ -233,10 +233,10 @@ struct DoublesAbreast {
       };
       if (liesApart(src, dst, count)) {
         const auto storeRoots = [&](int k, const auto& s) { store(k, sqrt(s)); };
-        return forEachGated<bySize<V>(Plan.fewApart, Plan.manyApart)>(count, sums, storeRoots, one);
+        return forEachGroup<bySize<V>(Plan.fewApart, Plan.manyApart)>(count, sums, storeRoots, one);
       }
       const auto roots = [&](int k) { return sqrt(sums(k)); };
-      return forEachGated<bySize<V>(Plan.few, Plan.many)>(count, roots, store, one);
+      return forEachGroup<bySize<V>(Plan.few, Plan.many)>(count, roots, store, one);
     });
   }
 };

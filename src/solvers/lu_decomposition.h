@@ -3,6 +3,7 @@
 
 #include <vokm.h>
 
+#include "core/groups.h"
 #include "core/movement.h"
 #include "core/objects.h"
 #include "solvers/lu_abreast.h"
@@ -29,13 +30,14 @@ struct Decompose {
     const auto one = [&](int k) {
       return decompose(src[k], rowIndex[k], dst[k]) == src.rows ? vokOk : vokErrSingular;
     };
-    const auto tryPack = [&, packsMatch = count > 1 && sseMatchesX87()](int k) {
-      if constexpr (Unrolled<Src> && Src::isArray) {
-        return packsMatch && tryDecomposeAbreast(k, src, rowIndex, dst);
-      }
+    constexpr bool abreast = Unrolled<Src> && Src::isArray;
+    const auto tryPack = [&](int k) {
+      if constexpr (abreast) return tryDecomposeAbreast(k, src, rowIndex, dst);
       return false;
     };
-    return forEachAbreast<ElementOf<Src>>(count, tryPack, one);
+    constexpr GroupPlan plan = {
+        .group = lanes<ElementOf<Src>>, .proof = Proof::declining, .matchingControls = abreast};
+    return forEachGroup<plan>(count, tryPack, storedByPacked, one);
   }
 
  private:

@@ -4,7 +4,7 @@
 
 #include <vokm.h>
 
-#include "core/gate.h"
+#include "core/groups.h"
 #include "core/objects.h"
 #include "core/pivoting.h"
 #include "core/summation.h"
@@ -131,7 +131,7 @@ void substituteLooped(const Matrix auto& factor, Placed auto b, X x) {
 /// One unrolled factor for many vectors is loaded, and its reciprocals are formed, once per call.
 /// `double` systems with their own factors that divide by the diagonal go behind the gate in pairs,
 /// one to a lane, in the checks of `Pairs`.
-template <Diagonal Form, EarlyRounding Early, GatePlan Pairs>
+template <Diagonal Form, EarlyRounding Early, GroupPlan Pairs>
 struct Substitute {
   static_assert(Pairs.group == lanes<double> && !Pairs.needsApart());
 
@@ -151,7 +151,7 @@ struct Substitute {
       if constexpr (std::same_as<ElementOf<M>, double> && Form == Diagonal::divisor) {
         const auto packed = [&](int k) { return substitutePair<Early>(k, matrix, rowIndex, b); };
         const auto store = [&](int k, const auto& v) { abreast<double>(x, k).storeHeld(v); };
-        forEachGated<Pairs>(count, packed, store, one);
+        forEachGroup<Pairs>(count, packed, store, one);
       } else {
         forEach(count, one);
       }

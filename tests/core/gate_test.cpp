@@ -1,9 +1,10 @@
-#include "core/gate.h"
+#include "core/groups.h"
 
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace vokm::test {
@@ -95,25 +96,25 @@ struct Walk {
       how[k] = 'x';
       return alone ? alone(k) : vokOk;
     };
-    return forEachGated<{.group = 2}>(int(values.size()), packed, store, one);
+    return forEachGroup<{.group = 2}>(int(values.size()), packed, store, one);
   }
 };
 
-TEST(ForEachGated, RedoesAFailingGroupAloneAndTheRestAfterTheGroups) {
+TEST(ForEachGroupGated, RedoesAFailingGroupAloneAndTheRestAfterTheGroups) {
   MatchingControls controls(allFlags);
   Walk walk{{1, 2, 1e300, 3, 4, 5, 6}};
   EXPECT_EQ(walk.run(), vokOk);
   EXPECT_EQ(std::string(walk.how.begin(), walk.how.end()), "ppxxppx");
 }
 
-TEST(ForEachGated, GoesAloneUnderOtherControls) {
+TEST(ForEachGroupGated, GoesAloneUnderOtherControls) {
   MatchingControls controls(0, 0x037F);
   Walk walk{{1, 2, 3, 4}};
   EXPECT_EQ(walk.run(), vokOk);
   EXPECT_EQ(std::string(walk.how.begin(), walk.how.end()), "xxxx");
 }
 
-TEST(ForEachGated, AnErrorAloneEndsTheWalkAndAWarningComesLast) {
+TEST(ForEachGroupGated, AnErrorAloneEndsTheWalkAndAWarningComesLast) {
   MatchingControls controls(0);
   Walk failing{{1, 1e300, 3, 4}};
   EXPECT_EQ(failing.run([](int k) { return k == 0 ? vokErrSingular : vokOk; }), vokErrSingular);
@@ -123,10 +124,33 @@ TEST(ForEachGated, AnErrorAloneEndsTheWalkAndAWarningComesLast) {
   EXPECT_EQ(std::string(warning.how.begin(), warning.how.end()), "xxppx");
 }
 
+/// A declining walk: a group that its body declines is not written, its first object goes alone,
+/// and the groups go on from the next object; a group that needs matching controls goes alone
+/// under any other.
+TEST(ForEachGroupDeclining, TakesTheFirstObjectOfADeclinedGroupAloneAndGoesOn) {
+  const std::vector<double> values = {1, 2, 3, -4, 5, 6, 7};
+  for (const bool matching : {true, false}) {
+    MatchingControls controls(0, matching ? 0x027F : 0x037F);
+    std::string how(values.size(), '-');
+    const auto packed = [&](int k) {
+      if (values[k] < 0 || values[k + 1] < 0) return false;
+      how[k] = how[k + 1] = 'p';
+      return true;
+    };
+    const auto one = [&](int k) {
+      how[k] = 'x';
+      return values[k] == 7 ? vokErrSingular : vokOk;
+    };
+    constexpr GroupPlan plan = {.group = 2, .proof = Proof::declining, .matchingControls = true};
+    EXPECT_EQ(forEachGroup<plan>(int(values.size()), packed, storedByPacked, one), vokErrSingular);
+    EXPECT_EQ(how, matching ? "ppxxppx" : "xxxxxxx");
+  }
+}
+
 /// A walk whose stores take the square roots of their results, each step once the next one is
 /// computed: a check fails where a store, of its first step or its last, takes a root of a
 /// negative number.
-TEST(ForEachGatedStoringAfterTheNext, CountsWhatTheStoresComputeInTheirCheck) {
+TEST(ForEachGroupStoringAfterTheNext, CountsWhatTheStoresComputeInTheirCheck) {
   MatchingControls controls(0);
   std::vector<double> values;
   for (int k = 1; k <= 17; ++k) values.push_back(k == 5 || k == 15 ? -1 : k * k);
@@ -145,8 +169,8 @@ TEST(ForEachGatedStoringAfterTheNext, CountsWhatTheStoresComputeInTheirCheck) {
     roots[k] = values[k] < 0 ? 0 : std::sqrt(values[k]);
     how[k] = 'x';
   };
-  constexpr GatePlan plan = {.group = 2, .steps = 2, .stores = StoreTime::afterTheNext};
-  EXPECT_EQ(forEachGated<plan>(int(values.size()), packed, store, one), vokOk);
+  constexpr GroupPlan plan = {.group = 2, .steps = 2, .stores = StoreTime::afterTheNext};
+  EXPECT_EQ(forEachGroup<plan>(int(values.size()), packed, store, one), vokOk);
   EXPECT_EQ(how, "ppppxxxxppppxxxxx");
   for (int k = 0; k < int(values.size()); ++k) {
     EXPECT_EQ(roots[k], values[k] < 0 ? 0 : k + 1) << k;
