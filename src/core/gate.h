@@ -39,17 +39,17 @@ inline void writeMxcsr(std::uint32_t state) {
   asm volatile("ldmxcsr %0" : : "m"(state) : "memory");
 }
 
-using Mask [[gnu::vector_size(16)]] = long long;
-
 /// Lanes that hold a NaN in a or in b.
-inline Mask eitherIsNaN(DoublePack a, DoublePack b) { return Mask(_mm_cmpunord_pd(a, b)); }
-inline Mask eitherIsNaN(FloatPack a, FloatPack b) { return Mask(_mm_cmpunord_ps(a, b)); }
+inline LaneMask eitherIsNaN(DoublePack a, DoublePack b) {
+  return {_mm_castpd_ps(_mm_cmpunord_pd(a, b))};
+}
+inline LaneMask eitherIsNaN(FloatPack a, FloatPack b) { return {_mm_cmpunord_ps(a, b)}; }
 
 /// The lanes that hold a NaN in any pack of some results: a pack, a `Wide`, a `Local` of either, or
 /// an array. Each pack is pinned in a register first. The walk is unrolled and keeps its masks in
 /// registers; one comparison serves two adjacent packs.
 template <class R>
-Mask nanLanes(R& results) {
+LaneMask nanLanes(R& results) {
   using Plain = std::remove_const_t<R>;
   if constexpr (Packed<Plain>) {
     asm volatile("" : "+x"(results));
@@ -63,13 +63,13 @@ Mask nanLanes(R& results) {
     if constexpr (Packed<std::remove_cvref_t<decltype(results[0])>>) {
       return [&]<std::size_t... I>(std::index_sequence<I...>) {
         forEach(fixed<int{n}>, [&](int i) { asm volatile("" : "+x"(results[i])); });
-        Mask nan = n % 2 ? eitherIsNaN(results[n - 1], results[n - 1]) : Mask{};
+        LaneMask nan = n % 2 ? eitherIsNaN(results[n - 1], results[n - 1]) : LaneMask{};
         return (nan | ... | eitherIsNaN(results[2 * I], results[2 * I + 1]));
       }
       (std::make_index_sequence<n / 2>{});
     } else {
       return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return (Mask{} | ... | nanLanes(results[I]));
+        return (LaneMask{} | ... | nanLanes(results[I]));
       }
       (std::make_index_sequence<n>{});
     }
@@ -113,7 +113,7 @@ class X87Gate {
   /// Whether the packed operations since the last check gave the x87 bits, for results that are
   /// already stored and whose NaN lanes are `nan`. Stores come before the read of the flags, and so
   /// do the operations that made them.
-  bool passes(gate::Mask nan) {
+  bool passes(LaneMask nan) {
     const std::uint32_t now = gate::readMxcsr();
     if ((now & gate::watchedFlags) == 0 && !inAnyLane(nan)) {
       passed_ = now;

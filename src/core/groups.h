@@ -134,10 +134,10 @@ VokResult gated(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, 
   [[maybe_unused]] std::array<decltype(packed(k)), When == StoreTime::afterTheCheck ? Steps : 0>
       held;
   while (gate.isOpen() && count - k >= checked) {
-    gate::Mask nan{};
+    LaneMask nan{};
     const auto storeNow = [&](int first, auto results) {
       store(first, results);
-      nan |= gate::nanLanes(results);
+      nan = nan | gate::nanLanes(results);
     };
     if constexpr (When == StoreTime::afterTheNext) {
       inStepsFinishedLate(fixed<Group>, k, k + checked, packed, storeNow);
