@@ -30,13 +30,13 @@ struct Decompose {
     const auto one = [&](int k) {
       return decompose(src[k], rowIndex[k], dst[k]) == src.rows ? vokOk : vokErrSingular;
     };
-    constexpr bool abreast = Unrolled<Src> && Src::isArray;
+    constexpr bool goesAbreast = Unrolled<Src> && Src::isArray;
     const auto tryPack = [&](int k) {
-      if constexpr (abreast) return tryDecomposeAbreast(k, src, rowIndex, dst);
+      if constexpr (goesAbreast) return tryDecomposeAbreast(k, src, rowIndex, dst);
       return false;
     };
     constexpr GroupPlan plan = {
-        .group = lanes<ElementOf<Src>>, .proof = Proof::declining, .matchingControls = abreast};
+        .group = lanes<ElementOf<Src>>, .proof = Proof::declining, .matchingControls = goesAbreast};
     return forEachGroup<plan>(count, tryPack, storedByPacked, one);
   }
 
