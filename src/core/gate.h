@@ -1,6 +1,6 @@
 // The gate for kernels whose prescribed arithmetic is the x87 unit's: where packed SSE gives that
 // unit's bits, groups of objects go side by side in packs, and each group proves afterwards that it
-// did.
+// did. The walk that uses it is `forEachGroup` in `core/groups.h`.
 //
 // Under matching controls (`sseMatchesX87`), a formula in `double` differs from the same formula on
 // the x87 unit only where a value leaves the range of `double`: the x87 unit keeps its wide
@@ -12,7 +12,6 @@
 
 #include <vokm.h>
 
-#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <utility>

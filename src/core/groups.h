@@ -1,12 +1,15 @@
-// The one walk of objects side by side: groups of objects computed at once in packs, each group
-// with the bits that its objects would have alone, and the objects that no group takes one at a
-// time. A plan says how many objects a group holds, how a group proves its bits, and when its
-// results are stored; a family gives only the packed body, the store and the one-object path.
+// The walk of objects side by side that the gated, declining and exact kernels share: groups of
+// objects computed at once in packs, each group with the bits that its objects would have alone,
+// and the objects that no group takes one at a time. A plan says how many objects a group holds,
+// how a group proves its bits, and when its results are stored; a family gives only the packed
+// body, the store and the one-object path. (FrobNorm's `FloatsAbreast`, which takes single packs
+// after its steps, walks by itself with `groups::inStepsFinishedLate`.)
 #pragma once
 
 #include <vokm.h>
 
 #include <array>
+#include <concepts>
 #include <type_traits>
 
 #include "core/arithmetic.h"
@@ -18,7 +21,7 @@ namespace vokm {
 
 /// How a group proves that its packed arithmetic gave the bits of its objects alone.
 enum class Proof {
-  exact,  ///< the packed arithmetic is the one prescribed, lane by lane: nothing to prove
+  exact,  ///< the prescribed arithmetic is SSE itself: nothing to prove, and no controls read
   gated,  ///< the flags prove it, check by check, behind `X87Gate`; a check that fails goes again
   declining,  ///< the packed body tests its own range and declines a group that fails, unwritten
 };
@@ -44,10 +47,11 @@ struct GroupPlan {
   /// Of a declining walk: whether its groups need the controls under which SSE gives the x87 bits
   /// (`sseMatchesX87`), which the walk then reads once for the call.
   bool matchingControls = false;
-  /// Of a declining walk: whether its groups lie in a function of their own, so that all the code
-  /// that runs for a group is one block that the compiler lays out, wherever the linker puts the
-  /// rest. packed(k) then does whole groups from object k on, until one declines, and gives the
-  /// first object that it did not do.
+  /// Of a declining walk: whether packed(k) is a run, which does whole groups from object k on
+  /// until one declines or none is left, and gives the first object that it did not do; `group` is
+  /// then not used. So the caller can put the run in a function of its own (`outOfLine`), where all
+  /// the code that runs for a group is one block that the compiler lays out, wherever the linker
+  /// puts the rest.
   bool groupsInOwnFunction = false;
 
   /// Whether a step is stored before its check, which needs a destination apart from every source.
@@ -72,13 +76,16 @@ struct GroupPlan {
 ///   a check that fails, those that fill no check, and every object of a call whose controls do not
 ///   match go through one(k), on the x87 unit. A call too short to fill one check never reads the
 ///   controls: the gate would cost it more than it could save.
-/// - `Proof::declining`: packed(k) does the objects from k on and writes them, or declines with
-///   false and writes nothing; store is not called. The first object of a group that declines goes
-///   alone, and the groups go on from the next one.
-/// one(k) may return a status. Behind the gate or with exact groups, an error ends the walk and
-/// leaves the later objects untouched, and a warning is returned after the last object; a packed
-/// step gives `vokOk`, so only kernels whose packed objects always do may use them. A declining
-/// walk returns the first status of one(k) that is not `vokOk`, and does no object after it.
+/// - `Proof::declining`: packed(k) does the objects from k on and writes them, and returns true, or
+///   declines with false and writes nothing (with `groupsInOwnFunction`, packed(k) is a run: see
+///   there); store is not called. The first object of a group that declines goes alone, and the
+///   groups go on from the next one. one(k) must return a status: the walk returns the first that
+///   is not `vokOk`, a warning too, and does no object after it.
+/// Behind the gate or with exact groups, one(k) may return a status: an error ends the walk and
+/// leaves the later objects untouched, but for the rest of a failed check that a plan which
+/// `needsApart` has already stored, so such a plan suits only a one(k) that never fails; a warning
+/// is returned after the last object. A packed step gives `vokOk`, so only kernels whose packed
+/// objects always do may use them.
 template <GroupPlan Plan>
 VokResult forEachGroup(int count, auto packed, auto store, auto one);
 
@@ -167,6 +174,9 @@ VokResult gated(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, 
 /// The walk of `forEachGroup` with declining groups.
 template <GroupPlan Plan>
 VokResult declining(int count, auto packed, auto one) {
+  static_assert(
+      std::same_as<decltype(packed(0)), std::conditional_t<Plan.groupsInOwnFunction, int, bool>>,
+      "a declining body tells whether it did its group; a run, where it stopped");
   // Where the plan needs matching controls, a group is tried only under them, read once. `tried`
   // holds a copy of the body, as the kernels' own closures did when their speed was measured: the
   // compiler then lays out their loops as it did.
@@ -188,6 +198,10 @@ VokResult declining(int count, auto packed, auto one) {
 
 template <GroupPlan Plan>
 VokResult forEachGroup(int count, auto packed, auto store, auto one) {
+  static_assert(
+      Plan.proof == Proof::declining || (!Plan.matchingControls && !Plan.groupsInOwnFunction),
+      "only declining groups read the controls for themselves or run on their own");
+  static_assert(Plan.proof == Proof::gated || Plan.steps == 1, "only the flags check steps");
   if constexpr (Plan.proof == Proof::gated) {
     return groups::gated<Plan.stores>(fixed<Plan.group>, fixed<Plan.steps>, count, packed, store,
                                       one);
