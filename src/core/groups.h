@@ -43,7 +43,7 @@ struct GroupPlan {
   int group;                                    ///< objects to a step
   Proof proof = Proof::gated;                   ///< how a step proves its bits
   int steps = 1;                                ///< steps to a check, where the flags prove them
-  StoreTime stores = StoreTime::afterTheCheck;  ///< when the results of a step are stored
+  StoreTime stores = StoreTime::afterTheCheck;  ///< when a gated step's results are stored
   /// Of a declining walk: whether its groups need the controls under which SSE gives the x87 bits
   /// (`sseMatchesX87`), which the walk then reads once for the call.
   bool matchingControls = false;
@@ -63,8 +63,8 @@ struct GroupPlan {
 /// Does objects 0, ..., count - 1 of a call in ascending order, in steps of `Plan.group` objects
 /// where the plan's proof holds them to the bits of each object alone, and the rest one at a time
 /// through one(k).
-/// - `Proof::exact`: packed(k) computes the objects from k on and store(k, results) writes them,
-///   as `Plan.stores` says.
+/// - `Proof::exact`: packed(k) computes the objects from k on and store(k, results) writes them at
+///   once.
 /// - `Proof::gated`, for a call whose prescribed arithmetic is the x87 unit's: where the gate is
 ///   open, the steps go in checks of `Plan.steps`; packed(k) writes nothing and returns its
 ///   results, and store(k, results) writes them, when `Plan.stores` says. Where a step is stored
@@ -201,7 +201,8 @@ VokResult forEachGroup(int count, auto packed, auto store, auto one) {
   static_assert(
       Plan.proof == Proof::declining || (!Plan.matchingControls && !Plan.groupsInOwnFunction),
       "only declining groups read the controls for themselves or run on their own");
-  static_assert(Plan.proof == Proof::gated || Plan.steps == 1, "only the flags check steps");
+  static_assert(Plan.proof == Proof::gated || (Plan.steps == 1 && Plan.stores == StoreTime{}),
+                "only the flags check steps, and only a gated walk chooses when it stores");
   if constexpr (Plan.proof == Proof::gated) {
     return groups::gated<Plan.stores>(fixed<Plan.group>, fixed<Plan.steps>, count, packed, store,
                                       one);
@@ -209,11 +210,7 @@ VokResult forEachGroup(int count, auto packed, auto store, auto one) {
     return groups::declining<Plan>(count, packed, one);
   } else {
     int k = 0;
-    if constexpr (Plan.stores == StoreTime::afterTheNext) {
-      k = groups::inStepsFinishedLate(fixed<Plan.group>, 0, count, packed, store);
-    } else {
-      for (; count - k >= Plan.group; k += Plan.group) store(k, packed(k));
-    }
+    for (; count - k >= Plan.group; k += Plan.group) store(k, packed(k));
     VokResult result = vokOk;
     for (; k < count; ++k) {
       if constexpr (std::is_void_v<decltype(one(k))>) {
