@@ -61,10 +61,10 @@ install(FILES ${PROJECT_BINARY_DIR}/vokmConfigVersion.cmake DESTINATION ${packag
 install(FILES include/vokm.h TYPE INCLUDE)
 
 # Unoptimised and instrumented, a kernel costs its whole compile again in every file that
-# instantiates it, and the three files of a family and type, one for each layout (by strides, by
-# object pointers, by element pointers), share most of theirs. The sanitized library compiles each
-# such three as one file, in a quarter less processor time. The elementwise files share little and are the longest; they stay apart, so that
-# none of them holds up the rest of the tree.
+# instantiates it, and most such copies lie in the three files of a family and type, one for each
+# layout (by strides, by object pointers, by element pointers). The sanitized library compiles each
+# such three as one file, in a quarter less processor time. The elementwise files share little and
+# are the longest; they stay apart, so that none of them holds up the rest of the tree.
 if(VOKM_SANITIZE)
   set_target_properties(vokm PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   foreach(file IN LISTS VOKM_ENTRY_POINTS)
