@@ -2,8 +2,7 @@
 // objects computed at once in packs, each group with the bits that its objects would have alone,
 // and the objects that no group takes one at a time. A plan says how many objects a group holds,
 // how a group proves its bits, and when its results are stored; a family gives only the packed
-// body, the store and the one-object path. (FrobNorm's `FloatsAbreast`, which takes single packs
-// after its steps, walks by itself with `groups::inStepsFinishedLate`.)
+// body, the store and the one-object path.
 #pragma once
 
 #include <vokm.h>
@@ -29,7 +28,8 @@ enum class Proof {
 /// When a walk stores the results of a step: the time of its stores, beside the order of the
 /// objects of a pack (`StoreOrder`) and that of the elements of one object.
 enum class StoreTime {
-  afterTheCheck,  ///< they wait in registers or on the stack until the check passes them
+  afterTheCheck,  ///< they wait in registers or on the stack until the check passes them, or,
+                  ///< where no check is made, are stored at once
   asComputed,     ///< at once, which only a destination that lies apart from the sources allows
   afterTheNext,   ///< as asComputed, but each step only once the next one is computed
 };
@@ -43,15 +43,18 @@ struct GroupPlan {
   int group;                                    ///< objects to a step
   Proof proof = Proof::gated;                   ///< how a step proves its bits
   int steps = 1;                                ///< steps to a check, where the flags prove them
-  StoreTime stores = StoreTime::afterTheCheck;  ///< when a gated step's results are stored
+  StoreTime stores = StoreTime::afterTheCheck;  ///< when a step's results are stored
+  /// Of an exact walk: objects to a step of what the groups leave, before the objects that go
+  /// alone; 0 for none.
+  int then = 0;
   /// Of a declining walk: whether its groups need the controls under which SSE gives the x87 bits
   /// (`sseMatchesX87`), which the walk then reads once for the call.
   bool matchingControls = false;
-  /// Of a declining walk: whether packed(k) is a run, which does whole groups from object k on
-  /// until one declines or none is left, and gives the first object that it did not do; `group` is
-  /// then not used. So the caller can put the run in a function of its own (`outOfLine`), where all
-  /// the code that runs for a group is one block that the compiler lays out, wherever the linker
-  /// puts the rest.
+  /// Of a declining walk: whether packed(k) is a run (`groups::run`), which does whole groups from
+  /// object k on until one declines or none is left, and gives the first object that it did not
+  /// do; `group` is then not used. So the caller can put the run in a function of its own
+  /// (`outOfLine`), where all the code that runs for a group is one block that the compiler lays
+  /// out, wherever the linker puts the rest.
   bool groupsInOwnFunction = false;
 
   /// Whether a step is stored before its check, which needs a destination apart from every source.
@@ -63,8 +66,9 @@ struct GroupPlan {
 /// Does objects 0, ..., count - 1 of a call in ascending order, in steps of `Plan.group` objects
 /// where the plan's proof holds them to the bits of each object alone, and the rest one at a time
 /// through one(k).
-/// - `Proof::exact`: packed(k) computes the objects from k on and store(k, results) writes them at
-///   once.
+/// - `Proof::exact`: packed(k, fixed<n>) computes the n objects from k on, n being `Plan.group` or,
+///   for what the groups leave, `Plan.then`, and store(k, results) writes them: at once, or where
+///   `Plan.stores` is `StoreTime::afterTheNext`, each group once the next one is computed.
 /// - `Proof::gated`, for a call whose prescribed arithmetic is the x87 unit's: where the gate is
 ///   open, the steps go in checks of `Plan.steps`; packed(k) writes nothing and returns its
 ///   results, and store(k, results) writes them, when `Plan.stores` says. Where a step is stored
@@ -171,6 +175,14 @@ VokResult gated(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, 
   return result;
 }
 
+/// A run of declining groups: whole groups of `Group` objects from object k on, each done by
+/// packed(k), until one declines or none is left. Gives the first object that it did not do.
+template <int Group>
+int run(Fixed<Group>, int k, int count, auto packed) {
+  while (count - k >= Group && packed(k)) k += Group;
+  return k;
+}
+
 /// The walk of `forEachGroup` with declining groups.
 template <GroupPlan Plan>
 VokResult declining(int count, auto packed, auto one) {
@@ -186,7 +198,7 @@ VokResult declining(int count, auto packed, auto one) {
     if constexpr (Plan.groupsInOwnFunction) {
       if (open) k = packed(k);
     } else {
-      while (count - k >= Plan.group && tried(k)) k += Plan.group;
+      k = run(fixed<Plan.group>, k, count, tried);
     }
     if (k == count) break;
     if (const VokResult status = one(k); status != vokOk) return status;
@@ -201,16 +213,27 @@ VokResult forEachGroup(int count, auto packed, auto store, auto one) {
   static_assert(
       Plan.proof == Proof::declining || (!Plan.matchingControls && !Plan.groupsInOwnFunction),
       "only declining groups read the controls for themselves or run on their own");
-  static_assert(Plan.proof == Proof::gated || (Plan.steps == 1 && Plan.stores == StoreTime{}),
-                "only the flags check steps, and only a gated walk chooses when it stores");
+  static_assert(Plan.proof == Proof::gated || Plan.steps == 1, "only the flags check steps");
+  static_assert(Plan.proof != Proof::declining || Plan.stores == StoreTime{},
+                "a declining body stores its own group");
+  static_assert(Plan.proof == Proof::exact ? Plan.then < Plan.group : Plan.then == 0,
+                "only an exact walk takes smaller steps after its groups");
   if constexpr (Plan.proof == Proof::gated) {
     return groups::gated<Plan.stores>(fixed<Plan.group>, fixed<Plan.steps>, count, packed, store,
                                       one);
   } else if constexpr (Plan.proof == Proof::declining) {
     return groups::declining<Plan>(count, packed, one);
   } else {
+    const auto group = [&](int k) { return packed(k, fixed<Plan.group>); };
     int k = 0;
-    for (; count - k >= Plan.group; k += Plan.group) store(k, packed(k));
+    if constexpr (Plan.stores == StoreTime::afterTheNext) {
+      k = groups::inStepsFinishedLate(fixed<Plan.group>, 0, count, group, store);
+    } else {
+      for (; count - k >= Plan.group; k += Plan.group) store(k, group(k));
+    }
+    if constexpr (Plan.then > 0) {
+      for (; count - k >= Plan.then; k += Plan.then) store(k, packed(k, fixed<Plan.then>));
+    }
     VokResult result = vokOk;
     for (; k < count; ++k) {
       if constexpr (std::is_void_v<decltype(one(k))>) {

@@ -117,10 +117,9 @@ inline constexpr bool packsInOneFunction =
 template <ClosedForm Method>
 inline constexpr auto invertPacksFrom = [](const auto& src, const auto& dst, int k, int count) {
   using T = ElementOf<std::remove_cvref_t<decltype(src)>>;
-  while (count - k >= lanes<T> &&
-         invertInto<Method, MethodCode::inlined>(abreast<T>(src, k), dst, k))
-    k += lanes<T>;
-  return k;
+  return groups::run(lanes<T>, k, count, [&](int k) {
+    return invertInto<Method, MethodCode::inlined>(abreast<T>(src, k), dst, k);
+  });
 };
 
 /// Arrays of order 4 that go side by side are walked out of line, with every statement kept where

@@ -54,7 +54,9 @@ struct Expand {
     if constexpr (!Src::isArray || !Src::hasContiguousRows) {
       forRange(0, count, one);
     } else if constexpr (Real<DeterminantWork<T>>) {
-      const auto packed = [&](int k) { return expansion<Pack<T>>(abreast<T>(src, k).held()); };
+      const auto packed = [&](int k, auto /*group*/) {
+        return expansion<Pack<T>>(abreast<T>(src, k).held());
+      };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
       forEachGroup<{.group = lanes<T>, .proof = Proof::exact}>(count, packed, store, one);
     } else {

@@ -185,26 +185,26 @@ constexpr Choice bySize(Choice few, Choice many) {
 }
 
 /// The untested norms of an array of `float` matrices, `OneByOne`, `bySize` the plan's few or
-/// many packs of four matrices side by side, and then single packs. Each step's square roots are
-/// taken once the next step's sums are computed (`groups::inStepsFinishedLate`): they then overlap
-/// its additions, which each wait for the one before.
+/// many packs of four matrices side by side, and then single packs. Each group's square roots are
+/// taken once the next group's sums are computed (`StoreTime::afterTheNext`): they then overlap its
+/// additions, which each wait for the one before.
 template <NormsPlan Plan>
 struct FloatsAbreast {
   VokResult operator()(int count, Placed auto src, Placed auto dst) const {
     constexpr int Packs = bySize<decltype(src)>(Plan.fewPacks, Plan.manyPacks);
     const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
+    const auto one = [&](int k) { norm(src[k], dst[k]); };
     return inRunsOfObjects(src, [&](auto runs, auto length) {
-      const auto sums = [&]<int N>(Fixed<N>, int k) {
-        return sumsOfSquaresAbreast<float, N>(src, k, runs, length);
+      const auto sums = [&]<int N>(int k, Fixed<N>) {
+        return sumsOfSquaresAbreast<float, N / lanes<float>>(src, k, runs, length);
       };
       const auto store = [&](int k, const auto& s) {
         abreast<float, int{sizeof(s) / sizeof(FloatPack)}>(dst, k).store(0, 0, sqrt(s));
       };
-      const auto step = [&](int k) { return sums(fixed<Packs>, k); };
-      int k = groups::inStepsFinishedLate(fixed<Packs * lanes<float>>, 0, count, step, store);
-      for (; count - k >= lanes<float>; k += lanes<float>) store(k, sums(fixed<1>, k));
-      for (; k < count; ++k) norm(src[k], dst[k]);
-      return vokOk;
+      return forEachGroup<{.group = Packs * lanes<float>,
+                           .proof = Proof::exact,
+                           .stores = StoreTime::afterTheNext,
+                           .then = lanes<float>}>(count, sums, store, one);
     });
   }
 };

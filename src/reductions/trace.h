@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/elementwise.h"
+#include "core/groups.h"
 #include "core/objects.h"
 #include "core/summation.h"
 
@@ -38,20 +39,18 @@ struct EachTrace {
     if constexpr (std::same_as<typename Sum::Work, double> && std::same_as<ElementOf<M>, float> &&
                   Dst::hasContiguousRows) {
       const auto results = dst.with(dst.place, fixed<1>, count);
-      forEachPack<double>(count, [&]<int Width>(int k, Fixed<Width> width) {
-        if constexpr (Width == 2) {
-          // Widened together, in one conversion: each element alone would take one of its own.
-          // The two upper lanes are zero and are not converted.
-          const Computed diagonals{[&](int i) {
-            const auto lane = [&](int j) { return _mm_set_ss(m[k + j].load(i, i)); };
-            return DoublePack(_mm_cvtps_pd(_mm_unpacklo_ps(lane(0), lane(1))));
-          }};
-          storePack(results, 0, k, width, Sum::of(m.rows, diagonals));
-        } else {
-          TraceOf<Sum>{}(m[k], dst[k]);
-        }
-      });
-      return vokOk;
+      const auto packed = [&](int k, auto /*pair*/) {
+        // Widened together, in one conversion: each element alone would take one of its own.
+        // The two upper lanes are zero and are not converted.
+        const Computed diagonals{[&](int i) {
+          const auto lane = [&](int j) { return _mm_set_ss(m[k + j].load(i, i)); };
+          return DoublePack(_mm_cvtps_pd(_mm_unpacklo_ps(lane(0), lane(1))));
+        }};
+        return Sum::of(m.rows, diagonals);
+      };
+      const auto store = [&](int k, auto pair) { storePack(results, 0, k, fixed<2>, pair); };
+      const auto one = [&](int k) { TraceOf<Sum>{}(m[k], dst[k]); };
+      return forEachGroup<{.group = 2, .proof = Proof::exact}>(count, packed, store, one);
     } else {
       return PerObject<TraceOf<Sum>>{}(count, m, dst);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/elementwise.h"
+#include "core/groups.h"
 #include "core/objects.h"
 #include "core/runs.h"
 #include "core/summation.h"
@@ -102,17 +103,20 @@ struct InPairs {
   template <Placed A, Placed B>
   VokResult operator()(Size auto count, A a, B b, Placed auto dst) const {
     const auto results = dst.with(dst.place, fixed<1>, count);
-    using Step = std::conditional_t<SumsFours<Sum, A, B>, float, double>;
-    forEachPack<Step>(count, [&]<int Width>(int k, Fixed<Width> width) {
-      if constexpr (Width == 4) {
-        storePack(results, 0, k, width, Sum::four(a.cols, a, b, k));
-      } else if constexpr (Width == 2) {
-        storePack(results, 0, k, width, Sum::pair(a.cols, a, b, k));
+    constexpr bool fours = SumsFours<Sum, A, B>;
+    const auto packed = [&]<int N>(int k, Fixed<N>) {
+      if constexpr (N == 4) {
+        return Sum::four(a.cols, a, b, k);
       } else {
-        DotProductOf<Sum>{}(a[k], b[k], dst[k]);
+        return Sum::pair(a.cols, a, b, k);
       }
-    });
-    return vokOk;
+    };
+    const auto store = [&](int k, auto pack) {
+      storePack(results, 0, k, lanes<LaneOf<decltype(pack)>>, pack);
+    };
+    const auto one = [&](int k) { DotProductOf<Sum>{}(a[k], b[k], dst[k]); };
+    return forEachGroup<{.group = fours ? 4 : 2, .proof = Proof::exact, .then = fours ? 2 : 0}>(
+        count, packed, store, one);
   }
 };
 

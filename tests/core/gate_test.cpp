@@ -178,5 +178,31 @@ TEST(ForEachGroupStoringAfterTheNext, CountsWhatTheStoresComputeInTheirCheck) {
   EXPECT_EQ(_mm_getcsr() & 0x1F, 0u);  // the failed checks took back their invalid flags
 }
 
+/// An exact walk of groups of four, then pairs, then objects alone; its stores come at once, or
+/// each group's once the next group is computed.
+TEST(ForEachGroupExact, TakesGroupsThenSmallerStepsThenObjectsAloneStoringWhenThePlanSays) {
+  std::string log;
+  const auto packed = [&]<int N>(int k, Fixed<N>) {
+    log += " c" + std::to_string(k) + "." + std::to_string(N);
+    return k;
+  };
+  const auto store = [&](int k, int computed) {
+    EXPECT_EQ(computed, k);
+    log += " s" + std::to_string(k);
+  };
+  const auto one = [&](int k) { log += " o" + std::to_string(k); };
+  constexpr GroupPlan atOnce = {.group = 4, .proof = Proof::exact, .then = 2};
+  EXPECT_EQ(forEachGroup<atOnce>(11, packed, store, one), vokOk);
+  EXPECT_EQ(log, " c0.4 s0 c4.4 s4 c8.2 s8 o10");
+  log.clear();
+  constexpr GroupPlan late = {
+      .group = 4, .proof = Proof::exact, .stores = StoreTime::afterTheNext, .then = 2};
+  EXPECT_EQ(forEachGroup<late>(11, packed, store, one), vokOk);
+  EXPECT_EQ(log, " c0.4 c4.4 s0 s4 c8.2 s8 o10");
+  log.clear();
+  EXPECT_EQ(forEachGroup<late>(3, packed, store, one), vokOk);
+  EXPECT_EQ(log, " c0.2 s0 o2");
+}
+
 }  // namespace
 }  // namespace vokm::test
