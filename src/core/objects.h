@@ -3,6 +3,8 @@
 
 #include <vokm.h>
 
+#include <type_traits>
+
 #include "core/orders.h"
 #include "core/packs.h"
 #include "core/views.h"
@@ -10,11 +12,20 @@
 namespace vokm {
 
 /// Calls body(operands[k]...) for k = 0, ..., count - 1, so each object is complete before the
-/// next is read. A body may return a status: an error ends the walk and leaves the later objects
+/// next is read, `PerStep` objects to a step of the loop: they share the address arithmetic of the
+/// step. A body may return a status: an error ends the walk and leaves the later objects
 /// untouched, and a warning is returned after the last object.
+template <int PerStep = 1>
 VokResult forEachObject(Size auto count, auto body, const Operand auto&... operands) {
   VokResult result = vokOk;
-  for (int k = 0; k < count; ++k) {
+  int k = 0;
+  if constexpr (PerStep > 1) {
+    static_assert(std::is_void_v<decltype(body(operands[0]...))>, "a step does whole objects");
+    for (; count - k >= PerStep; k += PerStep) {
+      forEach(fixed<PerStep>, [&](int i) { body(operands[k + i]...); });
+    }
+  }
+  for (; k < count; ++k) {
     if constexpr (std::is_void_v<decltype(body(operands[k]...))>) {
       body(operands[k]...);
     } else if (const VokResult status = body(operands[k]...); status != vokOk) {
@@ -27,11 +38,12 @@ VokResult forEachObject(Size auto count, auto body, const Operand auto&... opera
 
 // A *walk* is a type whose `operator()(count, operands...)` does all the objects of a call.
 
-/// The walk that runs `Body{}(objects...)` on each object.
-template <class Body>
+/// The walk that runs `Body{}(objects...)` on each object, `PerStep` objects to a step of its loop,
+/// one after the other.
+template <class Body, int PerStep = 1>
 struct PerObject {
   VokResult operator()(Size auto count, const Operand auto&... operands) const {
-    return forEachObject(count, Body{}, operands...);
+    return forEachObject<PerStep>(count, Body{}, operands...);
   }
 };
 

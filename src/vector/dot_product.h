@@ -69,18 +69,6 @@ FloatPack ascendingWidenedFour(Fixed<N> n, const Placed auto& a, const Placed au
   return FloatPack(_mm_unpacklo_ps(_mm_cvtpd_ps(sums(0)), _mm_cvtpd_ps(sums(1))));
 }
 
-/// The walk that runs `Body{}(objects...)` on each object, two objects to a step of its loop, one
-/// after the other: they share the address arithmetic of the step.
-template <class Body>
-struct InTwos {
-  VokResult operator()(Size auto count, const Operand auto&... operands) const {
-    forEachPack<double>(count, [&](int k, auto width) {
-      forEach(width, [&](int i) { Body{}(operands[k + i]...); });
-    });
-    return vokOk;
-  }
-};
-
 /// A sum that can also form the dot products of objects k and k + 1 at once, one to each lane,
 /// with the bits that each would have alone.
 template <class Sum, class A, class B>
@@ -141,7 +129,7 @@ struct EachDotProduct {
         return InPairs<Sum>{}(count, a, b, dst);
       }
     } else if constexpr (Unrolled<A>) {
-      return GaplessWherePossible<InTwos<DotProductOf<Sum>>>{}(count, a, b, dst);
+      return GaplessWherePossible<PerObject<DotProductOf<Sum>, 2>>{}(count, a, b, dst);
     } else {
       return PerObject<DotProductOf<Sum>>{}(count, a, b, dst);
     }
