@@ -142,7 +142,8 @@ template <class Sum>
 using DotProducts = WithSumForControls<EachDotProduct, Sum>;
 
 /// dst[k] = sqrt(src[k] . src[k]), the root being taken in the arithmetic of the sum. Nothing is
-/// scaled. A root costs more than a short SSE sum, so those are taken a pack at a time.
+/// scaled. A root costs more than a short SSE sum, so those are taken a pack at a time, and those
+/// that fill no pack one at a time.
 template <class Sum>
 struct L2NormsOf {
   template <Placed Src>
@@ -151,10 +152,12 @@ struct L2NormsOf {
     const auto norms = dst.with(dst.place, fixed<1>, count);
     const auto squares = [&](int k) { return Sum::of(src.cols, src[k], src[k]); };
     if constexpr (Unrolled<Src> && Real<decltype(squares(0))>) {
-      forEachPack<T>(count, [&](int k, auto width) {
-        const auto sums = gather<T>(width, [&](int i) { return squares(k + i); });
-        storePack(norms, 0, k, width, sqrt(sums));
-      });
+      const auto roots = [&](int k, auto n) {
+        return sqrt(gather<T>(n, [&](int i) { return squares(k + i); }));
+      };
+      const auto store = [&](int k, Pack<T> pack) { storePack(norms, 0, k, lanes<T>, pack); };
+      const auto one = [&](int k) { storePack(norms, 0, k, fixed<1>, roots(k, fixed<1>)); };
+      return forEachGroup<{.group = lanes<T>, .proof = Proof::exact}>(count, roots, store, one);
     } else {
       forEach(count, [&](int k) { norms.store(0, k, narrow<T>(sqrt(squares(k)))); });
     }
