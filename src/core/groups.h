@@ -20,7 +20,9 @@ namespace vokm {
 
 /// How a group proves that its packed arithmetic gave the bits of its objects alone.
 enum class Proof {
-  exact,  ///< the prescribed arithmetic is SSE itself: nothing to prove, and no controls read
+  /// the arithmetic to give is SSE itself, prescribed or chosen by a route that read the controls
+  /// (`WithSumForControls`): nothing to prove, and the walk reads no controls
+  exact,
   gated,  ///< the flags prove it, check by check, behind `X87Gate`; a check that fails goes again
   declining,  ///< the packed body tests its own range and declines a group that fails, unwritten
 };
@@ -28,14 +30,20 @@ enum class Proof {
 /// When a walk stores the results of a step: the time of its stores, beside the order of the
 /// objects of a pack (`StoreOrder`) and that of the elements of one object.
 enum class StoreTime {
-  afterTheCheck,  ///< they wait in registers or on the stack until the check passes them, or,
-                  ///< where no check is made, are stored at once
-  asComputed,     ///< at once, which only a destination that lies apart from the sources allows
-  afterTheNext,   ///< as asComputed, but each step only once the next one is computed
+  /// they wait in registers or on the stack until the check passes them, or, in an exact walk,
+  /// are stored at once
+  afterTheCheck,
+  /// at once, before the check, which behind the gate only a destination that lies apart from the
+  /// sources allows; not for an exact walk, which stores at once by default
+  asComputed,
+  /// each group once the next one is computed: behind the gate, as asComputed; in an exact walk,
+  /// the last group before the first smaller step (`then`) is computed, those being stored at once
+  afterTheNext,
 };
 
 /// How a walk goes side by side: how many objects a step computes at once, how it proves their
-/// bits, how many steps one read of the flags checks, and when a step's results are stored. A gated
+/// bits, how many steps one read of the flags checks, when a step's results are stored, and, in an
+/// exact walk, the smaller steps that take what the groups leave. A gated
 /// walk that stores a step before its check asks of the caller a destination that lies apart from
 /// every source (`liesApart`), so that a check that fails can still do its objects again from the
 /// sources.
@@ -43,9 +51,9 @@ struct GroupPlan {
   int group;                                    ///< objects to a step
   Proof proof = Proof::gated;                   ///< how a step proves its bits
   int steps = 1;                                ///< steps to a check, where the flags prove them
-  StoreTime stores = StoreTime::afterTheCheck;  ///< when a step's results are stored
-  /// Of an exact walk: objects to a step of what the groups leave, before the objects that go
-  /// alone; 0 for none.
+  StoreTime stores = StoreTime::afterTheCheck;  ///< when a group's results are stored
+  /// Of an exact walk: objects to a step of what the groups leave, fewer than `group`, before the
+  /// objects that go alone; 0 for none. These steps are stored as computed.
   int then = 0;
   /// Of a declining walk: whether its groups need the controls under which SSE gives the x87 bits
   /// (`sseMatchesX87`), which the walk then reads once for the call.
@@ -64,11 +72,12 @@ struct GroupPlan {
 };
 
 /// Does objects 0, ..., count - 1 of a call in ascending order, in steps of `Plan.group` objects
-/// where the plan's proof holds them to the bits of each object alone, and the rest one at a time
-/// through one(k).
+/// where the plan's proof holds them to the bits of each object alone, in an exact walk then in
+/// steps of `Plan.then`, and the rest one at a time through one(k).
 /// - `Proof::exact`: packed(k, fixed<n>) computes the n objects from k on, n being `Plan.group` or,
 ///   for what the groups leave, `Plan.then`, and store(k, results) writes them: at once, or where
-///   `Plan.stores` is `StoreTime::afterTheNext`, each group once the next one is computed.
+///   `Plan.stores` is `StoreTime::afterTheNext`, each group once the next one is computed and the
+///   last before the first smaller step. A destination that lies on later sources sees the order.
 /// - `Proof::gated`, for a call whose prescribed arithmetic is the x87 unit's: where the gate is
 ///   open, the steps go in checks of `Plan.steps`; packed(k) writes nothing and returns its
 ///   results, and store(k, results) writes them, when `Plan.stores` says. Where a step is stored
@@ -216,8 +225,11 @@ VokResult forEachGroup(int count, auto packed, auto store, auto one) {
   static_assert(Plan.proof == Proof::gated || Plan.steps == 1, "only the flags check steps");
   static_assert(Plan.proof != Proof::declining || Plan.stores == StoreTime{},
                 "a declining body stores its own group");
-  static_assert(Plan.proof == Proof::exact ? Plan.then < Plan.group : Plan.then == 0,
+  static_assert(Plan.proof == Proof::exact || Plan.then == 0,
                 "only an exact walk takes smaller steps after its groups");
+  static_assert(Plan.then >= 0 && Plan.then < Plan.group, "a smaller step is smaller than a group");
+  static_assert(Plan.proof != Proof::exact || Plan.stores != StoreTime::asComputed,
+                "an exact walk stores at once by default");
   if constexpr (Plan.proof == Proof::gated) {
     return groups::gated<Plan.stores>(fixed<Plan.group>, fixed<Plan.steps>, count, packed, store,
                                       one);

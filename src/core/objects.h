@@ -13,14 +13,16 @@ namespace vokm {
 
 /// Calls body(operands[k]...) for k = 0, ..., count - 1, so each object is complete before the
 /// next is read, `PerStep` objects to a step of the loop: they share the address arithmetic of the
-/// step. A body may return a status: an error ends the walk and leaves the later objects
-/// untouched, and a warning is returned after the last object.
+/// step. A body of one object to a step may return a status: an error ends the walk and leaves the
+/// later objects untouched, and a warning is returned after the last object. A body of several
+/// returns none.
 template <int PerStep = 1>
 VokResult forEachObject(Size auto count, auto body, const Operand auto&... operands) {
   VokResult result = vokOk;
   int k = 0;
   if constexpr (PerStep > 1) {
-    static_assert(std::is_void_v<decltype(body(operands[0]...))>, "a step does whole objects");
+    static_assert(std::is_void_v<decltype(body(operands[0]...))>,
+                  "a step of several objects takes a body that returns no status");
     for (; count - k >= PerStep; k += PerStep) {
       forEach(fixed<PerStep>, [&](int i) { body(operands[k + i]...); });
     }

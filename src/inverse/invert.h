@@ -178,10 +178,10 @@ struct InClosedForm {
       return invertInto<Method>(src[k], dst, k) ? vokOk : vokErrSingular;
     };
     if constexpr (plan.groupsInOwnFunction) {
-      const auto run = [&](int k) {
+      const auto packsFrom = [&](int k) {
         return packs ? outOfLine(invertPacksFrom<Method>, src, dst, k, int(count)) : k;
       };
-      return forEachGroup<plan>(count, run, storedByPacked, one);
+      return forEachGroup<plan>(count, packsFrom, storedByPacked, one);
     } else {
       const auto tryPack = [&](int k) {
         if constexpr (abreastAtAll<Src>)

@@ -54,7 +54,8 @@ struct Expand {
     if constexpr (!Src::isArray || !Src::hasContiguousRows) {
       forRange(0, count, one);
     } else if constexpr (Real<DeterminantWork<T>>) {
-      const auto packed = [&](int k, auto /*group*/) {
+      const auto packed = [&]<int N>(int k, Fixed<N>) {
+        static_assert(N == lanes<T>, "a pack at a time");
         return expansion<Pack<T>>(abreast<T>(src, k).held());
       };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };

@@ -201,10 +201,11 @@ struct FloatsAbreast {
       const auto store = [&](int k, const auto& s) {
         abreast<float, int{sizeof(s) / sizeof(FloatPack)}>(dst, k).store(0, 0, sqrt(s));
       };
+      // Single packs after the groups, where a group holds more than one.
       return forEachGroup<{.group = Packs * lanes<float>,
                            .proof = Proof::exact,
                            .stores = StoreTime::afterTheNext,
-                           .then = lanes<float>}>(count, sums, store, one);
+                           .then = (Packs > 1 ? lanes<float> : 0)}>(count, sums, store, one);
     });
   }
 };

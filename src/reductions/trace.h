@@ -39,7 +39,8 @@ struct EachTrace {
     if constexpr (std::same_as<typename Sum::Work, double> && std::same_as<ElementOf<M>, float> &&
                   Dst::hasContiguousRows) {
       const auto results = dst.with(dst.place, fixed<1>, count);
-      const auto packed = [&](int k, auto /*pair*/) {
+      const auto packed = [&]<int N>(int k, Fixed<N>) {
+        static_assert(N == 2, "a pair at a time");
         // Widened together, in one conversion: each element alone would take one of its own.
         // The two upper lanes are zero and are not converted.
         const Computed diagonals{[&](int i) {

@@ -202,6 +202,12 @@ TEST(ForEachGroupExact, TakesGroupsThenSmallerStepsThenObjectsAloneStoringWhenTh
   log.clear();
   EXPECT_EQ(forEachGroup<late>(3, packed, store, one), vokOk);
   EXPECT_EQ(log, " c0.2 s0 o2");
+  log.clear();
+  // Three groups, each stored once the next is computed, and two smaller steps.
+  constexpr GroupPlan lateOfSix = {
+      .group = 6, .proof = Proof::exact, .stores = StoreTime::afterTheNext, .then = 2};
+  EXPECT_EQ(forEachGroup<lateOfSix>(23, packed, store, one), vokOk);
+  EXPECT_EQ(log, " c0.6 c6.6 s0 c12.6 s6 s12 c18.2 s18 c20.2 s20 o22");
 }
 
 }  // namespace
