@@ -113,7 +113,7 @@ namespace groups {
 /// costs (square roots, say) overlaps the next step's arithmetic rather than holding it up. Gives
 /// the first object that no step took.
 template <int Step>
-int inStepsFinishedLate(Fixed<Step>, int first, int end, auto compute, auto finish) {
+int inStepsFinishedAfterTheNext(Fixed<Step>, int first, int end, auto compute, auto finish) {
   if (end - first < Step) return first;
   auto results = compute(first);
   int k = first;
@@ -160,7 +160,7 @@ VokResult gated(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, 
       nan = nan | gate::nanLanes(results);
     };
     if constexpr (When == StoreTime::afterTheNext) {
-      inStepsFinishedLate(fixed<Group>, k, k + checked, packed, storeNow);
+      inStepsFinishedAfterTheNext(fixed<Group>, k, k + checked, packed, storeNow);
     } else {
       for (int i = 0; i < Steps; ++i) {
         if constexpr (When == StoreTime::asComputed) {
@@ -239,7 +239,7 @@ VokResult forEachGroup(int count, auto packed, auto store, auto one) {
     const auto group = [&](int k) { return packed(k, fixed<Plan.group>); };
     int k = 0;
     if constexpr (Plan.stores == StoreTime::afterTheNext) {
-      k = groups::inStepsFinishedLate(fixed<Plan.group>, 0, count, group, store);
+      k = groups::inStepsFinishedAfterTheNext(fixed<Plan.group>, 0, count, group, store);
     } else {
       for (; count - k >= Plan.group; k += Plan.group) store(k, group(k));
     }
