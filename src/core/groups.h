@@ -78,6 +78,9 @@ struct GroupPlan {
 ///   for what the groups leave, `Plan.then`, and store(k, results) writes them: at once, or where
 ///   `Plan.stores` is `StoreTime::afterTheNext`, each group once the next one is computed and the
 ///   last before the first smaller step. A destination that lies on later sources sees the order.
+///   The groups stored at once are counted as `count / group`, and a smaller step or an object
+///   alone of which no more than one can be left is a single test (`groups::whileFits`): so the
+///   32-bit target keeps the loop's strides in registers, as the families' own walks of pairs did.
 /// - `Proof::gated`, for a call whose prescribed arithmetic is the x87 unit's: where the gate is
 ///   open, the steps go in checks of `Plan.steps`; packed(k) writes nothing and returns its
 ///   results, and store(k, results) writes them, when `Plan.stores` says. Where a step is stored
@@ -184,6 +187,18 @@ VokResult gated(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, 
   return result;
 }
 
+/// Steps of `Step` objects from k on while one fits before `end`, f(k) for each until it gives
+/// false; k ends at the first object that no step took. Where no more than `Most` can fit, and that
+/// is one, the steps are a single test: no loop is laid out for them.
+template <int Step, int Most>
+void whileFits(int& k, int end, auto f) {
+  if constexpr (Most == 1) {
+    if (end - k >= Step && f(k)) k += Step;
+  } else {
+    while (end - k >= Step && f(k)) k += Step;
+  }
+}
+
 /// A run of declining groups: whole groups of `Group` objects from object k on, each done by
 /// packed(k), until one declines or none is left. Gives the first object that it did not do.
 template <int Group>
@@ -241,20 +256,25 @@ VokResult forEachGroup(int count, auto packed, auto store, auto one) {
     if constexpr (Plan.stores == StoreTime::afterTheNext) {
       k = groups::inStepsFinishedAfterTheNext(fixed<Plan.group>, 0, count, group, store);
     } else {
-      for (; count - k >= Plan.group; k += Plan.group) store(k, group(k));
+      forEach(count / Plan.group, [&](int i) { store(i * Plan.group, group(i * Plan.group)); });
+      k = count / Plan.group * Plan.group;
     }
     if constexpr (Plan.then > 0) {
-      for (; count - k >= Plan.then; k += Plan.then) store(k, packed(k, fixed<Plan.then>));
+      groups::whileFits<Plan.then, (Plan.group - 1) / Plan.then>(k, count, [&](int k) {
+        store(k, packed(k, fixed<Plan.then>));
+        return true;
+      });
     }
     VokResult result = vokOk;
-    for (; k < count; ++k) {
+    groups::whileFits<1, (Plan.then > 0 ? Plan.then : Plan.group) - 1>(k, count, [&](int k) {
       if constexpr (std::is_void_v<decltype(one(k))>) {
         one(k);
       } else if (const VokResult status = one(k); status != vokOk) {
-        if (status < vokOk) return status;
         result = status;
+        if (status < vokOk) return false;
       }
-    }
+      return true;
+    });
     return result;
   }
 }
