@@ -129,6 +129,19 @@ int inStepsFinishedAfterTheNext(Fixed<Step>, int first, int end, auto compute, a
   return k + Step;
 }
 
+/// one(k), for an object that goes alone in a walk that returns the last warning of its objects or
+/// the error that ends it: a status of one(k) that is not `vokOk` becomes the result; false after
+/// an error.
+bool wentAlone(auto& one, int k, VokResult& result) {
+  if constexpr (std::is_void_v<decltype(one(k))>) {
+    one(k);
+  } else if (const VokResult status = one(k); status != vokOk) {
+    result = status;
+    if (status < vokOk) return false;
+  }
+  return true;
+}
+
 /// The walk of `forEachGroup` behind the gate, one call below it: the compiler inlines the two as
 /// it did when their speed was measured, with the plan's numbers as sizes.
 template <StoreTime When, int Group, int Steps>
@@ -139,12 +152,7 @@ VokResult gated(Fixed<Group>, Fixed<Steps>, int count, auto packed, auto store, 
   // Objects k, ..., end - 1 alone; false after an error, which is then the result.
   const auto alone = [&](int end) {
     for (; k < end; ++k) {
-      if constexpr (std::is_void_v<decltype(one(k))>) {
-        one(k);
-      } else if (const VokResult status = one(k); status != vokOk) {
-        result = status;
-        if (status < vokOk) return false;
-      }
+      if (!wentAlone(one, k, result)) return false;
     }
     return true;
   };
@@ -200,7 +208,9 @@ void whileFits(int& k, int end, auto f) {
 }
 
 /// A run of declining groups: whole groups of `Group` objects from object k on, each done by
-/// packed(k), until one declines or none is left. Gives the first object that it did not do.
+/// packed(k), until one declines or none is left. Gives the first object that it did not do. The
+/// loop is its own, not `whileFits`: through that, the compiler schedules the block inverse's walk
+/// of order 4 otherwise.
 template <int Group>
 int run(Fixed<Group>, int k, int count, auto packed) {
   while (count - k >= Group && packed(k)) k += Group;
@@ -266,15 +276,8 @@ VokResult forEachGroup(int count, auto packed, auto store, auto one) {
       });
     }
     VokResult result = vokOk;
-    groups::whileFits<1, (Plan.then > 0 ? Plan.then : Plan.group) - 1>(k, count, [&](int k) {
-      if constexpr (std::is_void_v<decltype(one(k))>) {
-        one(k);
-      } else if (const VokResult status = one(k); status != vokOk) {
-        result = status;
-        if (status < vokOk) return false;
-      }
-      return true;
-    });
+    groups::whileFits<1, (Plan.then > 0 ? Plan.then : Plan.group) - 1>(
+        k, count, [&](int k) { return groups::wentAlone(one, k, result); });
     return result;
   }
 }
