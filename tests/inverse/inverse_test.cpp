@@ -729,6 +729,20 @@ TEST(InvertBlocks, TheLeadingBlockIsTestedOnTheX87Unit) {
     EXPECT_EQ(call.run({.x87Precision = 64}), vokErrSingular) << name;
     EXPECT_EQ(call.run({.x87Precision = 53}), vokOk) << name;
   }
+  // Among regular matrices, at each place of arrays that leave no matrix alone at the end and of
+  // arrays that do: those before it written, and it and those after it untouched.
+  for (const int n : {5, 6}) {
+    Dense b = Dense::identity(n, n);
+    b(0, 0) = a(0, 0), b(1, 1) = a(1, 1);
+    for (const char* name : {"vokmInvert_ma_64f", "vokmInvert_ma_64f_L"}) {
+      for (const int count : {2, 3, 4, 5}) {
+        std::vector<int> places(count);
+        std::iota(places.begin(), places.end(), 0);
+        expectAsAloneAtEachPlace(name, n, count, layouts::packed, {b}, places, NaNs::asBits,
+                                 makeRegular, {.x87Precision = 64});
+      }
+    }
+  }
 }
 
 TEST(InvertBlocks, TheLeadingBlockKeepsThePositiveZerosOfItsInverse) {

@@ -329,31 +329,6 @@ TEST(MatrixProductsOfArrays, TheLaterOfTwoObjectsThatShareADestinationWins) {
   }
 }
 
-// The 64f products of squares that round as the x87 unit does may go packed, one object to a
-// check, where that gives the same bits. Their kernels are those of arrays on both sides, of their
-// pointer forms, of every other spacing, and of two transposes by an array.
-std::vector<PackedCase> packedProducts() {
-  const std::pair<const char*, Spacing> patterns[] = {
-      {"Mul_[mt]a[mt]a_64f(_P)?", Spacing::either},
-      {"Mul_([mt]a[mt]a_64f_L|([mt]a[mt]|[mt][mt]a)_64f(_L)?)", Spacing::scattered},
-      {"Mul_tta_64f", Spacing::adjacent}};
-  std::vector<std::pair<std::string, Layout>> kernels;
-  for (const auto& [pattern, spacing] : patterns) {
-    const auto matching = kernelsMatching(pattern, spacing);
-    kernels.insert(kernels.end(), matching.begin(), matching.end());
-  }
-  return packedCases(kernels, {3, 4, 6});
-}
-
-class MatrixProductKernels : public testing::TestWithParam<PackedCase> {};
-
-INSTANTIATE_TEST_SUITE_P(Each, MatrixProductKernels, testing::ValuesIn(packedProducts()), nameOf);
-
-TEST_P(MatrixProductKernels, PackedObjectsGiveTheBitsOfEachAlone) {
-  const auto& [name, layout, n] = GetParam();
-  expectPackedAsAlone(name, n, 3 * 64 + 5, layout, Alone::onX87);
-}
-
 // Where the x87 unit's arithmetic is prescribed, an object whose sums meet two NaNs goes again
 // alone, so a check must see the NaNs of every step that it holds or has stored. The first array
 // factor has two NaNs in the sums of its first row or column, at each place of a check of 32

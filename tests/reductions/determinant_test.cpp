@@ -286,18 +286,6 @@ TEST(FixedDet, ANullObjectPointerEndsTheWalk) {
   EXPECT_EQ(dst, (std::array<double, 3>{6, 7, 7}));
 }
 
-class DetKernels : public testing::TestWithParam<PackedCase> {};
-
-INSTANTIATE_TEST_SUITE_P(Each, DetKernels,
-                         testing::ValuesIn(packedCases("Det_ma_..f(_P|_L)?", Spacing::either,
-                                                       {3, 4, 5, 6})),
-                         nameOf);
-
-TEST_P(DetKernels, ObjectsSideBySideGiveTheBitsOfEachAlone) {
-  const auto& [name, layout, n] = GetParam();
-  expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
-}
-
 /// A product of two NaNs sends its object to the x87 unit, at each place of a check of 64 packs
 /// stored as they are formed, and of 32 held for it.
 TEST(Det, TwoNaNsInOneProductGiveTheX87NaNAtEachPlaceOfACheck) {

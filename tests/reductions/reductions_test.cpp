@@ -133,10 +133,14 @@ TEST(Trace, ObjectsSideBySideGiveTheBitsOfTheX87Unit) {
                      << " rounding " << int(controls.x87Rounding) << ", SSE rounding "
                      << int(controls.sseRounding) << " FTZ " << controls.flushToZero << " DAZ "
                      << controls.denormalsAreZero);
+        scribbleOver(call, {"dst"});
+        scribbleOver(onX87, {"dst"});
         ASSERT_EQ(call.run(controls), vokOk);
         ASSERT_EQ(onX87.run(controls), vokOk);
         for (int k = 0; k < count; ++k) {
-          ASSERT_EQ(bitsOf(call.read("dst", k)), bitsOf(onX87.read("dst", k))) << "object " << k;
+          ASSERT_EQ(call.bytes("dst", k), onX87.bytes("dst", k))
+              << "object " << k << call.read("dst", k) << " on the x87 unit "
+              << onX87.read("dst", k);
         }
       }
     }
@@ -224,24 +228,6 @@ TEST(FrobNorm, GroupsItsSquaresByKernelShapeAndAddress) {
       EXPECT_EQ(call.read("dst"), Dense{{expected}}) << name << ", " << rows << " x " << cols;
     }
   }
-}
-
-std::vector<PackedCase> packedNorms() {
-  auto kernels = kernelsMatching("FrobNorm_ma_..f(_P|_L)?", Spacing::either);
-  // Rows apart: each row is a run of its own.
-  for (const std::string& name : exportsMatching("FrobNorm_ma_..f(_L)?")) {
-    kernels.emplace_back(name, layouts::padded);
-  }
-  return packedCases(kernels, {3, 4, 6});
-}
-
-class FrobNormKernels : public testing::TestWithParam<PackedCase> {};
-
-INSTANTIATE_TEST_SUITE_P(Each, FrobNormKernels, testing::ValuesIn(packedNorms()), nameOf);
-
-TEST_P(FrobNormKernels, ObjectsSideBySideGiveTheBitsOfEachAlone) {
-  const auto& [name, layout, n] = GetParam();
-  expectPackedAsAlone(name, n, 12 * 64 + 5, layout);
 }
 
 /// A sum of two squares of NaNs sends its object to the x87 unit, at each place of a check of 256

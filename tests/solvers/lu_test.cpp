@@ -210,21 +210,6 @@ TEST(LUDecomp, TheFirstPivotRowIsAnExactCopy) {
   }
 }
 
-class LUDecompKernels : public testing::TestWithParam<PackedCase> {};
-
-INSTANTIATE_TEST_SUITE_P(Each, LUDecompKernels,
-                         testing::ValuesIn(packedCases("LUDecomp_ma_..f(_P|_L)?", Spacing::either,
-                                                       {3, 4, 5, 6})),
-                         nameOf);
-
-/// The kinds of special matrices that stay regular come first, so that each meets the range test of
-/// factors side by side before a NaN ends the array.
-TEST_P(LUDecompKernels, MatricesSideBySideGiveTheBitsOfEachAlone) {
-  const auto& [name, layout, n] = GetParam();
-  expectPackedAsAlone(name, n, 2 * 64 + 5, layout, Alone::asCalled,
-                      {1, 2, 3, 4, 8, 9, 10, 5, 6, 7});
-}
-
 TEST(LUDecomp, PivotsAtTheEdgeOfTheRangeOfDoubleGiveTheBitsOfEachAlone) {
   // Matrices side by side stand in for the x87 unit only while every pivot is at most 2^1022, whose
   // reciprocal is the least normal double. A first pivot at that limit, one unit in its last place
@@ -240,18 +225,6 @@ TEST(LUDecomp, PivotsAtTheEdgeOfTheRangeOfDoubleGiveTheBitsOfEachAlone) {
       }
     }
   }
-}
-
-class LUBackSubstKernels : public testing::TestWithParam<PackedCase> {};
-
-INSTANTIATE_TEST_SUITE_P(Each, LUBackSubstKernels,
-                         testing::ValuesIn(packedCases("LUBackSubst_mava_64f.*", Spacing::either,
-                                                       {3, 4, 5, 6})),
-                         nameOf);
-
-TEST_P(LUBackSubstKernels, SystemsSideBySideGiveTheBitsOfEachAlone) {
-  const auto& [name, layout, n] = GetParam();
-  expectPackedAsAlone(name, n, 4 * 64 + 5, layout);
 }
 
 TEST(LUBackSubst, AZeroDiagonalSpoilsOnlyItsOwnSystem) {

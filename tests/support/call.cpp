@@ -184,6 +184,27 @@ bool Call::untouched(const std::string& operand, int k) const {
   return true;
 }
 
+void Call::scribble(const std::string& operand, unsigned seed) {
+  const OperandInfo& o = info.operand(operand);
+  // One stream of bytes runs on from object to object, and each seed starts it elsewhere.
+  uint32_t state = seed * 2654435761u + 1;
+  for (int k = 0; k < objects(o); ++k) {
+    for (const auto piece : pieces(o, k)) {
+      for (std::byte& b : piece) {
+        state = state * 1664525u + 1013904223u;
+        b = std::byte(state >> 24);
+      }
+    }
+  }
+}
+
+std::vector<std::byte> Call::bytes(const std::string& operand, int k) const {
+  std::vector<std::byte> all;
+  for (const auto piece : pieces(info.operand(operand), k))
+    all.insert(all.end(), piece.begin(), piece.end());
+  return all;
+}
+
 int Call::part(const OperandInfo& o, const char* suffix) const {
   return info.has(o.name + suffix) ? size(o.name + suffix) : 0;
 }

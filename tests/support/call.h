@@ -75,6 +75,11 @@ class Call {
   std::byte** table(const std::string& operand) const;
   /// Whether the last run left object k as it was.
   bool untouched(const std::string& operand, int k = 0) const;
+  /// Writes a pattern of `seed` over every byte that the objects of `operand` own, each object's
+  /// its own, so that a result left unwritten, or written at another object's place, shows.
+  void scribble(const std::string& operand, unsigned seed);
+  /// Every byte that object k owns, element by element.
+  std::vector<std::byte> bytes(const std::string& operand, int k = 0) const;
 
   const Export& info;
 

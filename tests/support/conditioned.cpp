@@ -226,9 +226,4 @@ WorstRatios measureAccuracy(
   return table;
 }
 
-bool hasExports(const std::string& pattern) {
-  return std::ranges::any_of(allExports(),
-                             [&](const Export& e) { return matches(e.name, pattern); });
-}
-
 }  // namespace vokm::test

@@ -91,7 +91,4 @@ WorstRatios measureAccuracy(
     const std::function<void(const std::vector<Dense>& matrices, double condition,
                              Controls controls, const AddRatio& add)>& measure);
 
-/// Whether the library was built with the exports that match, as VOKM_TABLES may leave some out.
-bool hasExports(const std::string& pattern);
-
 }  // namespace vokm::test

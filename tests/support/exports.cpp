@@ -112,6 +112,11 @@ bool matches(const std::string& name, const std::string& pattern) {
   return found;
 }
 
+bool hasExports(const std::string& pattern) {
+  return std::ranges::any_of(allExports(),
+                             [&](const Export& e) { return matches(e.name, pattern); });
+}
+
 std::vector<std::string> exportsMatching(const std::string& pattern) {
   std::vector<std::string> names;
   for (const Export& e : allExports()) {

@@ -43,6 +43,8 @@ bool matches(const std::string& name, const std::string& pattern);
 
 /// The names that match, as in `exportsMatching("Add_mam_32f(_L)?")`. None is an error.
 std::vector<std::string> exportsMatching(const std::string& pattern);
+/// Whether the library was built with the exports that match, as VOKM_TABLES may leave some out.
+bool hasExports(const std::string& pattern);
 
 enum class Rounding { nearest, down, up, towardZero };
 

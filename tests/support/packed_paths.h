@@ -22,42 +22,6 @@
 
 namespace vokm::test {
 
-/// One kernel of an export at one order. Each runs every control state over hundreds of objects,
-/// so each is a test case of its own, and the shards of a suite share them.
-struct PackedCase {
-  std::string name;
-  Layout layout;
-  int order;
-};
-
-inline void PrintTo(const PackedCase& c, std::ostream* out) {
-  *out << c.name << " at order " << c.order << ", element gap " << c.layout.elemGap << ", row gap "
-       << c.layout.rowGap;
-}
-
-/// Each of these kernels at each of the orders.
-inline std::vector<PackedCase> packedCases(
-    const std::vector<std::pair<std::string, Layout>>& kernels, std::initializer_list<int> orders) {
-  std::vector<PackedCase> cases;
-  for (const auto& [name, layout] : kernels) {
-    for (const int order : orders) cases.push_back({name, layout, order});
-  }
-  return cases;
-}
-
-/// Each kernel of the matching exports of that spacing, at each of the orders.
-inline std::vector<PackedCase> packedCases(const std::string& pattern, Spacing spacing,
-                                           std::initializer_list<int> orders) {
-  return packedCases(kernelsMatching(pattern, spacing), orders);
-}
-
-/// The export, how its elements lie, and the order.
-inline std::string nameOf(const testing::TestParamInfo<PackedCase>& test) {
-  const Layout& layout = test.param.layout;
-  const char* spacing = layout.elemGap ? "strided" : layout.rowGap ? "padded" : "packed";
-  return test.param.name + "_" + spacing + "_" + std::to_string(test.param.order);
-}
-
 /// Each control state: x87 precision 24, 53 and 64; every pair of rounding modes at 53 bits;
 /// flush-to-zero and denormals-are-zero; each with and without every SSE flag set on entry.
 inline std::vector<Controls> everyControlState() {
@@ -159,22 +123,51 @@ inline ArrayOperands arrayOperandsOf(const Call& all, Call& alone) {
   return arrays;
 }
 
+/// Two NaNs whose payloads differ, in both orders. Where two NaNs meet, the x87 unit keeps the one
+/// of the larger payload, and SSE that of one operand.
+inline const std::pair<double, double> nanPairs[] = {
+    {std::bit_cast<double>(0x7FF8000000000001), -std::bit_cast<double>(0x7FF8000000000002)},
+    {-std::bit_cast<double>(0x7FF8000000000002), std::bit_cast<double>(0x7FF8000000000001)}};
+
+/// Whether results must have the very bits of NaNs, or may hold any NaN for any other.
+enum class NaNs { asBits, anyEqual };
+
+/// Writes a pattern of its own over every byte of each result of `call`, to be done before each
+/// run, so that an object that the run leaves unwritten, or writes at another object's place,
+/// keeps bytes that no result has. The gaps between and after objects are held by
+/// `Call::run` itself, which expects every byte but those of the results as it was.
+inline void scribbleOver(Call& call, const std::vector<std::string>& results) {
+  static unsigned runs = 0;
+  ++runs;
+  for (const std::string& result : results) call.scribble(result, runs);
+}
+
+/// The bytes of object k of each result.
+inline std::vector<std::vector<std::byte>> bytesOf(const Call& call,
+                                                   const std::vector<std::string>& results, int k) {
+  std::vector<std::vector<std::byte>> bytes;
+  for (const std::string& result : results) bytes.push_back(call.bytes(result, k));
+  return bytes;
+}
+
 /// Lays out `count` matrices of order n in each array source, in runs of 64: a first half of
 /// moderate ones, then runs with one special object each at changing places, then one with a
 /// special object in every seventh place, and the rest with one more. A special object holds the
 /// same kind of special matrix in every array source, the kinds taken in turn from `kinds` (all of
 /// them if it is empty); a single source is the same in both calls. `count` must leave whole groups
 /// of each kind for the kernel. Expects the call on all of them to give, in every control state,
-/// the bits of a call on each object alone in every array it writes, and a warning if any of those
-/// calls gives one. Where an object alone fails with an error, the call must give that error, and
-/// leave the objects after it as they were.
+/// every byte of every array it writes as a call on each object alone does (any NaN for any other
+/// under `NaNs::anyEqual`), and a warning if any of those calls gives one. Where an object alone
+/// fails with an error, the call must give that error, and leave the objects after it as they
+/// were. Both calls write over fresh patterns in every state.
 ///
 /// A kernel that packs even a lone object is held to `Alone::onX87`: the call on each object alone
 /// runs with denormals-are-zero added, which shuts the gate and leaves a path that uses no SSE
 /// arithmetic as it was.
 enum class Alone { asCalled, onX87 };
 inline void expectPackedAsAlone(const std::string& name, int n, int count, Layout layout,
-                                Alone alone = Alone::asCalled, std::vector<int> kinds = {}) {
+                                Alone alone = Alone::asCalled, std::vector<int> kinds = {},
+                                NaNs nans = NaNs::asBits) {
   if (kinds.empty()) {
     for (int kind = 1; kind < specialKinds; ++kind) kinds.push_back(kind);
   }
@@ -204,10 +197,9 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
                  << " rounding " << int(controls.x87Rounding) << ", SSE rounding "
                  << int(controls.sseRounding) << " FTZ " << controls.flushToZero << " DAZ "
                  << controls.denormalsAreZero << " flags " << controls.sseFlags);
-    std::vector<std::vector<Dense>> before(count);
-    for (int k = 0; k < count; ++k) {
-      for (const std::string& result : results) before[k].push_back(all.read(result, k));
-    }
+    scribbleOver(all, results);
+    std::vector<std::vector<std::vector<std::byte>>> before;
+    for (int k = 0; k < count; ++k) before.push_back(bytesOf(all, results, k));
     const VokResult status = all.run(controls);
     VokResult expected = vokOk;  // none of the objects fails or warns
     Controls aloneControls = controls;
@@ -215,41 +207,38 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
     int k = 0;
     for (; k < count; ++k) {
       for (std::size_t s = 0; s < arrays.size(); ++s) one.write(arrays[s], 0, objects[k][s]);
+      scribbleOver(one, results);
       if (const VokResult status = one.run(aloneControls); status != vokOk) expected = status;
       if (expected < vokOk) break;
       for (const std::string& result : results) {
-        ASSERT_EQ(bitsOf(all.read(result, k)), bitsOf(one.read(result, 0)))
-            << result << " of object " << k << objects[k][0];
+        if (nans == NaNs::anyEqual) {
+          ASSERT_EQ(all.read(result, k), one.read(result, 0)) << result << " of object " << k;
+          continue;
+        }
+        ASSERT_EQ(all.bytes(result, k), one.bytes(result, 0))
+            << result << " of object " << k << all.read(result, k) << " alone "
+            << one.read(result, 0) << " of " << objects[k][0];
       }
     }
     for (++k; k < count; ++k) {
-      for (std::size_t r = 0; r < results.size(); ++r) {
-        ASSERT_EQ(bitsOf(all.read(results[r], k)), bitsOf(before[k][r]))
-            << results[r] << " of object " << k << ", after the one that failed";
-      }
+      ASSERT_EQ(bytesOf(all, results, k), before[k])
+          << "object " << k << ", after the one that failed";
     }
     EXPECT_EQ(status, expected);
   }
 }
 
-/// Two NaNs whose payloads differ, in both orders. Where two NaNs meet, the x87 unit keeps the one
-/// of the larger payload, and SSE that of one operand.
-inline const std::pair<double, double> nanPairs[] = {
-    {std::bit_cast<double>(0x7FF8000000000001), -std::bit_cast<double>(0x7FF8000000000002)},
-    {-std::bit_cast<double>(0x7FF8000000000002), std::bit_cast<double>(0x7FF8000000000001)}};
-
-/// Whether results must have the very bits of NaNs, or may hold any NaN for any other.
-enum class NaNs { asBits, anyEqual };
-
 /// Puts `special`, one object for each array source in the order of the operands, at each of
 /// `places` in turn in an array of `count` moderate objects, which `prepare(call, k)` may make fit
-/// for the export. Expects each call to give every object the results that it gets alone, and the
-/// status; where an object alone fails with an error, the call must end there with that error and
-/// leave the later objects as they were.
+/// for the export. Expects each call under `controls` to give every object the results that it
+/// gets alone, every byte of them, and the status; where an object alone fails with an error, the
+/// call must end there with that error and leave the later objects as they were. Every call writes
+/// over fresh patterns.
 inline void expectAsAloneAtEachPlace(const std::string& name, int n, int count, Layout layout,
                                      const std::vector<Dense>& special,
                                      const std::vector<int>& places, NaNs nans = NaNs::asBits,
-                                     void (*prepare)(Call&, int) = nullptr) {
+                                     void (*prepare)(Call&, int) = nullptr,
+                                     Controls controls = {}) {
   Call all(name, Sizes(n).with("count", count), layout);
   Call alone(name, Sizes(n).with("count", 1), layout);
   const auto [sources, results] = arrayOperandsOf(all, alone);
@@ -257,10 +246,12 @@ inline void expectAsAloneAtEachPlace(const std::string& name, int n, int count, 
     std::vector<Dense> objects;
     VokResult status;
     std::vector<Dense> results;
+    std::vector<std::vector<std::byte>> bytes;
   };
   const auto outcomeOf = [&](const std::vector<Dense>& objects) {
     for (std::size_t s = 0; s < sources.size(); ++s) alone.write(sources[s], 0, objects[s]);
-    Outcome outcome{objects, alone.run(), {}};
+    scribbleOver(alone, results);
+    Outcome outcome{objects, alone.run(controls), {}, bytesOf(alone, results, 0)};
     for (const std::string& r : results) outcome.results.push_back(alone.read(r, 0));
     return outcome;
   };
@@ -278,7 +269,8 @@ inline void expectAsAloneAtEachPlace(const std::string& name, int n, int count, 
   for (const int at : places) {
     SCOPED_TRACE(testing::Message() << name << " order " << n << ", special object " << at);
     write(at, odd);
-    const VokResult status = all.run();
+    scribbleOver(all, results);
+    const VokResult status = all.run(controls);
     VokResult expected = vokOk;
     for (int k = 0; k < count; ++k) {
       const Outcome& o = k == at ? odd : moderate[k];
@@ -288,11 +280,11 @@ inline void expectAsAloneAtEachPlace(const std::string& name, int n, int count, 
       }
       if (o.status != vokOk) expected = o.status;
       for (std::size_t r = 0; r < results.size() && expected >= vokOk; ++r) {
-        const Dense result = all.read(results[r], k);
         if (nans == NaNs::asBits) {
-          EXPECT_EQ(bitsOf(result), bitsOf(o.results[r])) << results[r] << " of " << k;
+          EXPECT_EQ(all.bytes(results[r], k), o.bytes[r])
+              << results[r] << " of " << k << all.read(results[r], k) << " alone " << o.results[r];
         } else {
-          EXPECT_EQ(result, o.results[r]) << results[r] << " of " << k;
+          EXPECT_EQ(all.read(results[r], k), o.results[r]) << results[r] << " of " << k;
         }
       }
     }
