@@ -33,21 +33,9 @@ native win32: build-packages
 test: test-trees $(SUITES) test-package
 	@tools/count-tests --total $(SUITES:test-%=build/%)
 
-# The suites' trees are built side by side, so that while one links or compiles its longest files
-# the others keep the cores busy; the suites then run one after another. Each build's output goes
-# to build/PRESET-tests.log, and is shown where it fails.
+# The suites' trees are built side by side, then the suites run one after another.
 test-trees: test-packages win32
-	@echo "Building the trees of $(SUITES:test-%=%) side by side"; mkdir -p build; pids=; \
-	for preset in $(SUITES:test-%=%); do \
-	  ($(call build,$$preset,-DVOKM_TESTS=ON,vokm_tests)) >build/$$preset-tests.log 2>&1 & \
-	  pids="$$pids $$!"; \
-	done; \
-	status=0; set -- $$pids; \
-	for preset in $(SUITES:test-%=%); do \
-	  wait $$1 || { cat build/$$preset-tests.log; echo "The $$preset tree failed to build" >&2; status=1; }; \
-	  shift; \
-	done; \
-	exit $$status
+	@tools/build-test-trees $(SUITES:test-%=%)
 
 # Each suite ends with the count of its test cases, which tools/count-tests reads from the reports
 # that the shards and ctest leave in test-results/.
