@@ -1,6 +1,7 @@
 // Det: an expansion without any test at the orders 3 to 6, and an elimination at the others.
 #pragma once
 
+#include "core/alone.h"
 #include "core/apart.h"
 #include "core/groups.h"
 #include "core/minors.h"
@@ -23,6 +24,11 @@ Work expansion(const Unrolled auto& a) {
       a.rows, [&](int r, int c) { return Work(a.load(a.rows - 1 - r, c)); });
 }
 
+/// Where an expansion of order 6 or less may go over `double` for the x87 unit: its terms are
+/// products of at most 6 elements, so every nonzero value is a multiple of 2^(-152 * 6) and below
+/// 720 * 2^(101 * 6), well inside the normal range of `double`.
+inline constexpr ElementRange expansionRange = {.least = -100, .bound = 101};
+
 /// How `Expand` takes packs of `double` matrices side by side behind the gate: `held`, whose
 /// results wait for their check, where the determinants may lie on the matrices, and `apart` where
 /// they lie apart from them, so that each pack may be stored as it is formed.
@@ -32,6 +38,9 @@ struct ExpansionPlan {
   GroupPlan heldAtHigherOrders;  ///< the held walk above that order
   GroupPlan apart;               ///< at every order, where the determinants lie apart
   int wholeRowsFrom;  ///< the lowest order whose packs read the rows of their matrices whole
+  /// The lowest order whose `double` matrices alone go over `double` where their elements lie in
+  /// `expansionRange` (`AloneOnSse`).
+  int aloneOnSseFrom;
 };
 
 /// A contiguous array goes a pack at a time. The `float` expansion is in SSE anyway; the `double`
@@ -48,8 +57,13 @@ struct Expand {
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {
     using T = ElementOf<Src>;
+    constexpr bool onSseAlone =
+        std::same_as<DeterminantWork<T>, X87> && decltype(Src::rows)::value >= Plan.aloneOnSseFrom;
+    const std::conditional_t<onSseAlone, AloneOnSse<expansionRange>, AloneOn<DeterminantWork<T>>>
+        route;
     const auto one = [&](int k) {
-      dst[k].store(0, 0, narrow<T>(expansion<DeterminantWork<T>>(src[k])));
+      route(src[k],
+            [&]<class Work>(Work) { dst[k].store(0, 0, narrow<T>(expansion<Work>(src[k]))); });
     };
     if constexpr (!Src::isArray || !Src::hasContiguousRows) {
       forRange(0, count, one);

@@ -12,7 +12,8 @@ using Det = ByOrder<Expand<{.held = {.group = 2, .steps = 32},
                             .heldUpToOrder = 5,
                             .heldAtHigherOrders = {.group = 2, .steps = 4},
                             .apart = {.group = 2, .steps = 64, .stores = StoreTime::asComputed},
-                            .wholeRowsFrom = 6}>,
+                            .wholeRowsFrom = 6,
+                            .aloneOnSseFrom = 4}>,
                     PerObject<Eliminate>>;
 
 // clang-format off

@@ -108,6 +108,55 @@ TEST(Det, DoubleExpansionsHaveTheRangeOfTheX87Unit) {
   }
 }
 
+/// A matrix alone of order 4 to 6 goes over `double` where all its elements are zero or of a
+/// magnitude in [2^-100, 2^101) and the controls match: at the edges of that range, beyond them,
+/// with zeros of both signs, with two NaNs in one product and in one sum, and with values whose
+/// products leave the range of `double`: products of huge and tiny elements that the x87 unit
+/// brings back into range, and the difference of two equal products that overflow. Every form
+/// gives the x87 unit's bits.
+TEST(Det, AMatrixAloneGoesOverDoubleOnlyWithinItsRange) {
+  const double below = 0x1p-100 * (1 - 0x1p-53), top = 0x1p101 * (1 - 0x1p-53);
+  const auto [first, second] = nanPairs[0];
+  for (const int n : {3, 4, 5, 6}) {
+    std::mt19937 generator(n);
+    const Dense random = Dense::random(n, n, generator);
+    // Elements of the random matrix times the scale, or of the identity for 0, and then these.
+    const auto with = [&](std::initializer_list<std::tuple<int, int, double>> elements,
+                          double scale = 1) {
+      Dense a = scale ? scale * random : Dense::identity(n, n);
+      for (const auto& [r, c, x] : elements) a(r, c) = x;
+      return a;
+    };
+    const Dense matrices[] = {
+        random,
+        with({{0, 0, 0x1p-100}, {n - 1, 1, -top}}),
+        with({{0, 0, below}}),
+        with({{n - 1, 0, -0x1p101}}),
+        with({{1, 0, 0.0}, {1, 1, -0.0}, {1, 2, 0.0}}),
+        with({{0, 1, 0x1p-1060}}),
+        with({{n - 1, 0, first}, {n - 1, 1, second}}),
+        with({{n - 1, 0, first}, {n - 2, 1, second}}),
+        with({{2, 2, INFINITY}, {0, 1, -INFINITY}}),
+        0x1.fp100 * random,
+        0x1p-99 * random,
+        0x1p300 * random,
+        with({{n - 1, n - 1, 0x1p600}}, 0x1p400),
+        with({{0, 0, 0x1p600}, {n - 2, n - 2, 0x1p-600}, {n - 1, n - 1, 0x1p-600}}, 0),
+        with({{0, 0, 0x1p-600}, {n - 2, n - 2, 0x1p600}, {n - 1, n - 1, 0x1p600}}, 0),
+        with({{0, 0, 0x1p-540}, {1, 1, 0x1p-540}, {n - 2, n - 2, 0x1p100}, {n - 1, n - 1, 0x1p100}},
+             0),
+        with({{n - 2, n - 2, 0x1p1000},
+              {n - 2, n - 1, 0x1p1000},
+              {n - 1, n - 2, 0x1p1000},
+              {n - 1, n - 1, 0x1p1000}},
+             0),
+    };
+    for (const auto& [name, layout] : kernelsMatching("Det_ma?_64f(_P|_L)?", Spacing::either)) {
+      for (const Dense& a : matrices) expectAsOnX87(name, layout, a);
+    }
+  }
+}
+
 /// Any change in the order of terms or in a point of rounding changes these.
 TEST(Det, EveryFormGivesTheSameBits) {
   const std::tuple<Controls, uint32_t, uint32_t> cases[] = {

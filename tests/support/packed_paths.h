@@ -293,4 +293,30 @@ inline void expectAsAloneAtEachPlace(const std::string& name, int n, int count, 
   }
 }
 
+/// Expects a call whose only source is `a` to give, in every control state, the status and every
+/// byte of each result that the same call gives with denormals-are-zero added: that shuts every
+/// route to SSE and leaves a path that uses no SSE arithmetic as it was. So an object that goes to
+/// SSE alone, where its range and the controls allow, is held to the x87 unit's bits.
+inline void expectAsOnX87(const std::string& name, Layout layout, const Dense& a) {
+  Call call(name, Sizes(a.rows).with("count", 1), layout);
+  std::vector<std::string> results;
+  for (const OperandInfo& o : call.info.operands) {
+    if (!o.isSource && o.description != "pivots") results.push_back(o.name);
+  }
+  call.write("src", a);
+  for (const Controls& controls : everyControlState()) {
+    Controls onX87 = controls;
+    onX87.denormalsAreZero = true;
+    scribbleOver(call, results);
+    const VokResult status = call.run(controls);
+    const auto bytes = bytesOf(call, results, 0);
+    scribbleOver(call, results);
+    ASSERT_EQ(status, call.run(onX87)) << name << " of " << a;
+    ASSERT_EQ(bytes, bytesOf(call, results, 0))
+        << name << " of " << a << ", x87 precision " << controls.x87Precision << " rounding "
+        << int(controls.x87Rounding) << ", SSE rounding " << int(controls.sseRounding) << " FTZ "
+        << controls.flushToZero << " flags " << controls.sseFlags;
+  }
+}
+
 }  // namespace vokm::test

@@ -1,0 +1,82 @@
+// The route of one object whose prescribed arithmetic is the x87 unit's: where SSE gives that
+// unit's bits, the object's formula goes over `double`, as groups of objects go side by side in
+// `core/groups.h`. A single object cannot amortise a gate, so it proves its bits beforehand, from
+// the range of its elements: the proof of a declining group, `Proof::declining`.
+//
+// Under matching controls (`sseMatchesX87`), a formula in `double` differs from the same formula on
+// the x87 unit only where a value leaves the range of `double`. Where every element is zero or of a
+// magnitude in [2^least, 2^bound), no value of a formula of bounded degree and few terms can: each
+// nonzero value is a multiple of the least element's unit in the last place raised to the degree,
+// and at most the count of terms times 2^bound raised to it. The formula's family names that range,
+// and so says that it holds for its formula.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/arithmetic.h"
+#include "core/packs.h"
+#include "core/sizes.h"
+#include "core/views.h"
+#include "core/words.h"
+
+namespace vokm {
+
+/// Elements that are zero, or of a magnitude in [2^least, 2^bound). NaNs and infinities are not.
+struct ElementRange {
+  int least, bound;
+};
+
+/// Whether every element of `a` lies in the range. The test is on the bits of the elements, a pack
+/// at a time, and raises no flag. The bounds are powers of two, so the high word of a magnitude
+/// alone tells whether it lies in [2^least, 2^bound); it is zero where both its words are.
+template <ElementRange Range>
+bool elementsWithin(const Unrolled auto& a) {
+  const Word magnitude = _mm_set_epi32(0x7FFFFFFF, -1, 0x7FFFFFFF, -1);
+  const Word belowLeast = _mm_set1_epi32(((1023 + Range.least) << 20) - 1);
+  const Word fromBound = _mm_set1_epi32((1023 + Range.bound) << 20);
+  Word within = _mm_set1_epi32(-1);
+  forEach(a.rows, [&](int i) {
+    forEachPack<double>(a.cols, [&](int j, auto width) {
+      // A single element takes the low lane, beside a zero, which passes.
+      const auto pack = loadPack<double>(a, i, j, width);
+      DoublePack pair;
+      if constexpr (width == 1) {
+        pair = DoublePack(_mm_set_sd(pack));
+      } else {
+        pair = pack;
+      }
+      const Word m = _mm_and_si128(_mm_castpd_si128(pair), magnitude);
+      const Word inRange =
+          _mm_and_si128(_mm_cmpgt_epi32(m, belowLeast), _mm_cmpgt_epi32(fromBound, m));
+      const Word zero = _mm_cmpeq_epi32(m, _mm_setzero_si128());
+      const Word bothZero = _mm_and_si128(zero, _mm_shuffle_epi32(zero, _MM_SHUFFLE(2, 3, 0, 1)));
+      within = _mm_and_si128(within, _mm_or_si128(inRange, bothZero));
+    });
+  });
+  // The high word of each element: bits 7 and 15 of the mask of bytes.
+  return (_mm_movemask_epi8(within) & 0x8080) == 0x8080;
+}
+
+/// The route of objects alone that always go over `Work`.
+template <class Work>
+struct AloneOn {
+  auto operator()(const Unrolled auto&, auto f) const { return f(Work{}); }
+};
+
+/// The route of the objects of one call that go alone: each goes over `double` where the controls
+/// match and its elements lie in `Range`, so that SSE gives the x87 unit's bits, and over `X87`
+/// otherwise. The controls are read once, when the route is made.
+template <ElementRange Range>
+class AloneOnSse {
+ public:
+  /// f(double{}) or f(X87{}): f computes the formula of `a` over the type of its argument.
+  auto operator()(const Unrolled auto& a, auto f) const {
+    return open_ && elementsWithin<Range>(a) ? f(double{}) : f(X87{});
+  }
+
+ private:
+  bool open_ = sseMatchesX87();
+};
+
+}  // namespace vokm
