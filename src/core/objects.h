@@ -3,6 +3,7 @@
 
 #include <vokm.h>
 
+#include <algorithm>
 #include <type_traits>
 
 #include "core/orders.h"
@@ -49,17 +50,28 @@ struct PerObject {
   }
 };
 
+/// Whether `Other` of a `ByOrder` takes the order 2 unrolled, as a short elimination does whose
+/// loops would hold each value in memory, or looped, as every other size.
+enum class OrderTwo { looped, unrolled };
+
 /// The kernel that takes the walk `Small`, unrolled, at the orders 3 to 6, and `Other`
-/// at every other size.
-template <class Small, class Other = Small>
+/// at every other size, the order 2 unrolled where `Two` says.
+template <class Small, class Other = Small, OrderTwo Two = OrderTwo::looped>
 struct ByOrder {
   static VokResult run(Size auto count, Operand auto... operands) {
-    return withOrder(ByOrder{}, count, operands...);
+    return withOrder < Two == OrderTwo::unrolled ? 2 : 3 > (ByOrder{}, count, operands...);
   }
 
   template <Placed First>
   VokResult operator()(Size auto count, First first, Operand auto... rest) const {
-    return std::conditional_t<Unrolled<First>, Small, Other>{}(count, first, rest...);
+    constexpr bool small = [] {
+      if constexpr (Unrolled<First>) {
+        return std::max(decltype(First::rows)::value, decltype(First::cols)::value) >= 3;
+      } else {
+        return false;
+      }
+    }();
+    return std::conditional_t<small, Small, Other>{}(count, first, rest...);
   }
 };
 

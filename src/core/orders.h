@@ -71,9 +71,14 @@ auto ofOrder(FixedSize auto n, A argument) {
 }
 
 /// Runs f(arguments...), `flattened`. When every matrix among the arguments is N x N and every
-/// vector has N elements, for one N from 3 to 6, f receives them `Unrolled`.
+/// vector has N elements, for one N from `Least` (3 or 2) to 6, f receives them `Unrolled`.
+template <int Least = 3>
 auto withOrder(auto f, auto... arguments) {
+  static_assert(Least == 2 || Least == 3);
   switch (commonOrder(arguments...)) {
+    case 2:
+      if constexpr (Least == 2) return flattened(f, ofOrder(fixed<2>, arguments)...);
+      return flattened(f, arguments...);
     case 3:
       return flattened(f, ofOrder(fixed<3>, arguments)...);
     case 4:

@@ -34,14 +34,18 @@ class PivotBuffer {
     T smallestPivot;
   };
 
-  using Space = View<T, Gapless<sizeof(T), false>, int, int>;
+  /// Of m x m elements, m being a run-time size or, where the order is unrolled, a fixed one.
+  template <Size M>
+  using Space = View<T, Gapless<sizeof(T), false>, M, M>;
 
-  explicit PivotBuffer(Space space) : space_(space) {}
+  template <Size Order>
+  explicit PivotBuffer(Space<Order> space) : place_(space.place), order_(space.rows) {}
 
   /// Eliminates a copy of the m x m matrix with the elements element(r, c), m <= `order`.
-  Determinant determinant(int m, T threshold, auto element) const {
-    const Gapless<sizeof(int), false> rowNumbers{space_.address(space_.rows, 0)};
-    const auto a = pivoted(Space{space_.place, m, m}, viewOf<int>(rowNumbers, fixed<1>, m));
+  Determinant determinant(Size auto m, T threshold, auto element) const {
+    const Gapless<sizeof(int), false> rowNumbers{
+        Space<int>{place_, order_, order_}.address(order_, 0)};
+    const auto a = pivoted(Space<decltype(m)>{place_, m, m}, viewOf<int>(rowNumbers, fixed<1>, m));
     forEach(m, m, [&](int r, int c) { a.matrix.store(r, c, element(r, c)); });
     a.reset();
 
@@ -96,7 +100,8 @@ class PivotBuffer {
     return one;
   }
 
-  Space space_;
+  Gapless<sizeof(T), false> place_;
+  int order_;
 };
 
 }  // namespace vokm

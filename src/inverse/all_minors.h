@@ -23,7 +23,7 @@ template <RunningMaximum Maximum>
 VokResult invertByAllMinors(Placed auto src, Placed auto buffer, Placed auto dst) {
   using T = ElementOf<decltype(dst)>;
   using Work = DeterminantWork<T>;
-  const int n = src.rows;
+  const auto n = src.rows;
   const PivotBuffer<T, Maximum, RunningProduct::unrounded> pivots(buffer);
 
   const auto whole =
@@ -40,7 +40,7 @@ VokResult invertByAllMinors(Placed auto src, Placed auto buffer, Placed auto dst
   const T threshold = epsilon<T> * whole.smallestPivot;
   forEach(n, n, [&](int i, int j) {
     const auto kept = [&](int r, int c) { return src.load(r + (r >= i), c + (c >= j)); };
-    const Work quotient = pivots.determinant(n - 1, threshold, kept).value * reciprocal;
+    const Work quotient = pivots.determinant(n - fixed<1>, threshold, kept).value * reciprocal;
     dst.store(j, i, narrow<T>(quotient * Work((i + j) % 2 == 0 ? 1 : -1)));
   });
   return vokOk;

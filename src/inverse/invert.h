@@ -201,6 +201,7 @@ struct InvertAnyOrder {
 };
 
 template <ClosedForm Method, RunningMaximum Maximum>
-using Invert = ByOrder<InClosedForm<Method>, PerObject<InvertAnyOrder<Maximum>>>;
+using Invert =
+    ByOrder<InClosedForm<Method>, PerObject<InvertAnyOrder<Maximum>>, OrderTwo::unrolled>;
 
 }  // namespace vokm::inverse

@@ -14,7 +14,7 @@ using Det = ByOrder<Expand<{.held = {.group = 2, .steps = 32},
                             .apart = {.group = 2, .steps = 64, .stores = StoreTime::asComputed},
                             .wholeRowsFrom = 6,
                             .aloneOnSseFrom = 4}>,
-                    PerObject<Eliminate>>;
+                    PerObject<Eliminate>, OrderTwo::unrolled>;
 
 // clang-format off
 using DetFast_32f          = Det;

@@ -161,7 +161,8 @@ TEST_P(Invert, ANaNOrAnInfinityIsSingularUnlessTheBandTestPassesIt) {
   // Every test but the band one fails a NaN determinant. The band test passes it, as the leading
   // block's condition passes a NaN, and the NaN reaches every element. An infinity in the leading
   // block of order 5 or 6 gives the block's inverse a NaN, infinity times zero, which the
-  // complement takes over.
+  // complement takes over. At order 2 the elimination's multiplier divides two NaNs.
+  for (const auto& [first, second] : nanPairs) path.expectSingular({{first, 1}, {second, 1}});
   for (int n = 3; n <= 6; ++n) {
     for (const double x : {double(NAN), double(INFINITY), -double(INFINITY)}) {
       if (std::isinf(x) && n < 5) continue;

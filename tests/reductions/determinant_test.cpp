@@ -67,17 +67,20 @@ TEST(Det, OrderOfChecks) {
 TEST(Det, OnlyTheEliminationHasThresholds) {
   for (const std::string& name : exportsMatching("Det_.*")) {
     const double e = Call(name, 1).epsilon();
-    const std::pair<Dense, double> cases[] = {{Dense(1, 1, -2.5), -2.5},
-                                              {Dense(1, 1, -e), 0},
-                                              {Dense(1, 1, NAN), 0},
-                                              {{{0, 1}, {1, 0}}, -1},
-                                              {{{e, 0}, {0, 1}}, e},
-                                              {{{1, 0}, {0, e}}, 0},
-                                              {{{e / 2, 0}, {0, -1}}, 0},
-                                              {{{1, 1}, {NAN, 1}}, 0},
-                                              {identityStartingWith(3, {1, 1, e / 2}), e / 2},
-                                              {identityStartingWith(6, {NAN}), NAN},
-                                              {identityStartingWith(7, {1, 1, e / 2}), 0}};
+    const std::pair<Dense, double> cases[] = {
+        {Dense(1, 1, -2.5), -2.5},
+        {Dense(1, 1, -e), 0},
+        {Dense(1, 1, NAN), 0},
+        {{{0, 1}, {1, 0}}, -1},
+        {{{e, 0}, {0, 1}}, e},
+        {{{1, 0}, {0, e}}, 0},
+        {{{e / 2, 0}, {0, -1}}, 0},
+        {{{1, 1}, {NAN, 1}}, 0},
+        {{{nanPairs[0].first, 1}, {nanPairs[0].second, 1}}, 0},
+        {{{nanPairs[1].first, 1}, {nanPairs[1].second, 1}}, 0},
+        {identityStartingWith(3, {1, 1, e / 2}), e / 2},
+        {identityStartingWith(6, {NAN}), NAN},
+        {identityStartingWith(7, {1, 1, e / 2}), 0}};
     for (const auto& [a, expected] : cases) expectDet(name, a, expected);
   }
 }
