@@ -3,7 +3,6 @@
 
 #include <vokm.h>
 
-#include <algorithm>
 #include <type_traits>
 
 #include "core/orders.h"
@@ -66,7 +65,7 @@ struct ByOrder {
   VokResult operator()(Size auto count, First first, Operand auto... rest) const {
     constexpr bool small = [] {
       if constexpr (Unrolled<First>) {
-        return std::max(decltype(First::rows)::value, decltype(First::cols)::value) >= 3;
+        return decltype(First::rows)::value >= 3 || decltype(First::cols)::value >= 3;
       } else {
         return false;
       }
