@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "core/arithmetic.h"
+#include "core/orders.h"
 #include "core/packs.h"
 #include "core/sizes.h"
 #include "core/views.h"
@@ -27,26 +28,29 @@ struct ElementRange {
   int least, bound;
 };
 
-/// Whether every element of `a` lies in the range. The test is on the bits of the elements, a pack
-/// at a time, and raises no flag. The bounds are powers of two, so the high word of a magnitude
-/// alone tells whether it lies in [2^least, 2^bound); it is zero where both its words are.
+/// Whether every element of `a` lies in the range: a view, or a copy of one that gives its rows in
+/// pairs, `a.pair(r, c, width)`. The test is on the bits of the elements, a pair at a time, and
+/// raises no flag. The bounds are powers of two, so the high word of a magnitude alone tells
+/// whether it lies in [2^least, 2^bound); it is zero where both its words are.
 template <ElementRange Range>
-bool elementsWithin(const Unrolled auto& a) {
+bool elementsWithin(const auto& a) {
   const Word magnitude = _mm_set_epi32(0x7FFFFFFF, -1, 0x7FFFFFFF, -1);
   const Word belowLeast = _mm_set1_epi32(((1023 + Range.least) << 20) - 1);
   const Word fromBound = _mm_set1_epi32((1023 + Range.bound) << 20);
   Word within = _mm_set1_epi32(-1);
+  // A single element takes the low lane, beside a zero, which passes.
+  const auto pairAt = [&](int i, int j, auto width) {
+    if constexpr (requires { a.pair(i, j, width); }) {
+      return a.pair(i, j, width);
+    } else if constexpr (width == 1) {
+      return DoublePack(_mm_set_sd(loadPack<double>(a, i, j, width)));
+    } else {
+      return loadPack<double>(a, i, j, width);
+    }
+  };
   forEach(a.rows, [&](int i) {
     forEachPack<double>(a.cols, [&](int j, auto width) {
-      // A single element takes the low lane, beside a zero, which passes.
-      const auto pack = loadPack<double>(a, i, j, width);
-      DoublePack pair;
-      if constexpr (width == 1) {
-        pair = DoublePack(_mm_set_sd(pack));
-      } else {
-        pair = pack;
-      }
-      const Word m = _mm_and_si128(_mm_castpd_si128(pair), magnitude);
+      const Word m = _mm_and_si128(_mm_castpd_si128(pairAt(i, j, width)), magnitude);
       const Word inRange =
           _mm_and_si128(_mm_cmpgt_epi32(m, belowLeast), _mm_cmpgt_epi32(fromBound, m));
       const Word zero = _mm_cmpeq_epi32(m, _mm_setzero_si128());
@@ -58,21 +62,30 @@ bool elementsWithin(const Unrolled auto& a) {
   return (_mm_movemask_epi8(within) & 0x8080) == 0x8080;
 }
 
+/// Whether every element of each operand lies in the range, as a function object: kernels whose
+/// operands are of one type share one copy of it out of line.
+template <ElementRange Range>
+struct AllWithin {
+  bool operator()(const auto&... operands) const {
+    return (elementsWithin<Range>(operands) && ...);
+  }
+};
+
 /// The route of objects alone that always go over `Work`.
 template <class Work>
 struct AloneOn {
-  auto operator()(const Unrolled auto&, auto f) const { return f(Work{}); }
+  auto operator()(auto f, const auto&...) const { return f(Work{}); }
 };
 
 /// The route of the objects of one call that go alone: each goes over `double` where the controls
-/// match and its elements lie in `Range`, so that SSE gives the x87 unit's bits, and over `X87`
-/// otherwise. The controls are read once, when the route is made.
+/// match and the elements of its operands lie in `Range`, so that SSE gives the x87 unit's bits,
+/// and over `X87` otherwise. The controls are read once, when the route is made.
 template <ElementRange Range>
 class AloneOnSse {
  public:
-  /// f(double{}) or f(X87{}): f computes the formula of `a` over the type of its argument.
-  auto operator()(const Unrolled auto& a, auto f) const {
-    return open_ && elementsWithin<Range>(a) ? f(double{}) : f(X87{});
+  /// f(double{}) or f(X87{}): f computes the object's formula over the type of its argument.
+  auto operator()(auto f, const auto&... operands) const {
+    return open_ && outOfLine(AllWithin<Range>{}, operands...) ? f(double{}) : f(X87{});
   }
 
  private:

@@ -65,6 +65,9 @@ struct GroupPlan {
   /// out, wherever the linker puts the rest.
   bool groupsInOwnFunction = false;
 
+  /// The objects of one check behind the gate. A call with fewer takes every object alone.
+  constexpr int checked() const { return group * steps; }
+
   /// Whether a step is stored before its check, which needs a destination apart from every source.
   constexpr bool needsApart() const {
     return proof == Proof::gated && stores != StoreTime::afterTheCheck;

@@ -4,6 +4,7 @@
 // element is stored once, row by row.
 #pragma once
 
+#include "core/alone.h"
 #include "core/apart.h"
 #include "core/elementwise.h"
 #include "core/groups.h"
@@ -43,6 +44,8 @@ class Factor {
                           [&](int c, auto width) { pairs_[r][c / 2] = pairOf(m, r, c, width); });
     });
   }
+
+  static constexpr Fixed<N> rows{}, cols{};
 
   DoublePack pair(int r, int c, auto) const { return pairs_[r][c / 2]; }
   /// Element r, c in both lanes, shuffled out of its pair in one move.
@@ -287,10 +290,22 @@ struct MultiplyInto {
     multiplyInto(n, copyOf(n, a), copyOf(n, b), dst);
   }
 };
+/// The x87 product of one object, or where `route` proves that SSE2 gives its bits, the packed one,
+/// which holds its results until it stores them.
 struct X87Product {
-  template <int N>
-  void operator()(Fixed<N> n, const auto& a, const auto& b, Unrolled auto dst) const {
-    outOfLine(PlainX87Square{}, copyOf(n, a), copyOf(n, b), dst);
+  template <int N, class Route>
+  void operator()(const Route& route, Fixed<N> n, const auto& a, const auto& b,
+                  Unrolled auto dst) const {
+    const auto left = copyOf(n, a), right = copyOf(n, b);
+    route(
+        [&]<class Work>(Work) {
+          if constexpr (std::same_as<Work, double>) {
+            storeSquare(dst, outOfLine(PackedProduct{}, n, left, right));
+          } else {
+            outOfLine(PlainX87Square{}, left, right, dst);
+          }
+        },
+        left, right);
   }
 };
 
@@ -342,9 +357,14 @@ struct SquarePlan {
   GroupPlan apart;         ///< at every order, where the destination lies apart from both factors
 };
 
+/// Where the products of a square of order 6 or less may go over `double` for the x87 unit: each
+/// product of two elements is a multiple of 2^(-502 * 2), and each sum of 6 is below 6 * 2^1000.
+inline constexpr ElementRange productRange = {.least = -450, .bound = 500};
+
 /// Always gives the bits of `PlainX87Square`. Where the gate is open, SSE2 differs from it only
 /// where a product leaves the normal range or a sum overflows, and the gate sends any such object
-/// back to the x87 unit, in the groups and checks of `Plan`. A step is one object. As in
+/// back to the x87 unit, in the groups and checks of `Plan`. A step is one object. An object that
+/// goes alone takes SSE2 where its factors lie in `productRange` (`AloneOnSse`). As in
 /// `PackedSquare`, only contiguous kernels have their own copy.
 template <SquarePlan Plan>
 struct X87Square {
@@ -368,8 +388,11 @@ struct X87Square {
         outOfLine(StoreSquare{}, dst[k], held);
       }
     };
-    const auto one = [&](int k) { outOfLine(X87Product{}, n, left(k), right(k), dst[k]); };
-    if (left.liesApartFrom(dst, count) && right.liesApartFrom(dst, count)) {
+    const AloneOnSse<productRange> route;
+    const auto one = [&](int k) { outOfLine(X87Product{}, route, n, left(k), right(k), dst[k]); };
+    // A call too short for one check apart goes alone either way, and needs no extents.
+    if (count >= Plan.apart.checked() && left.liesApartFrom(dst, count) &&
+        right.liesApartFrom(dst, count)) {
       return forEachGroup<Plan.apart>(count, packed, store, one);
     }
     return forEachGroup < N == 3 ? Plan.heldAtOrder3 : Plan.held > (count, packed, store, one);

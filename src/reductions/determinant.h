@@ -62,8 +62,8 @@ struct Expand {
     const std::conditional_t<onSseAlone, AloneOnSse<expansionRange>, AloneOn<DeterminantWork<T>>>
         route;
     const auto one = [&](int k) {
-      route(src[k],
-            [&]<class Work>(Work) { dst[k].store(0, 0, narrow<T>(expansion<Work>(src[k]))); });
+      route([&]<class Work>(Work) { dst[k].store(0, 0, narrow<T>(expansion<Work>(src[k]))); },
+            src[k]);
     };
     if constexpr (!Src::isArray || !Src::hasContiguousRows) {
       forRange(0, count, one);
@@ -83,7 +83,8 @@ struct Expand {
         }
       };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
-      if (liesApart(src, dst, count)) {
+      // A call too short for one check apart goes alone either way, and needs no extents.
+      if (count >= Plan.apart.checked() && liesApart(src, dst, count)) {
         forEachGroup<Plan.apart>(count, packed, store, one);
       } else if constexpr (decltype(Src::rows)::value <= Plan.heldUpToOrder) {
         forEachGroup<Plan.held>(count, packed, store, one);

@@ -329,6 +329,48 @@ TEST(MatrixProductsOfArrays, TheLaterOfTwoObjectsThatShareADestinationWins) {
   }
 }
 
+/// A product of squares alone whose prescribed arithmetic is the x87 unit's goes over `double`
+/// where every element of both factors is zero or of a magnitude in [2^-450, 2^500) and the
+/// controls match: at the edges of that range, beyond them, with zeros of both signs, with two
+/// NaNs in one sum, and with products that leave the range of `double`, each as a single product
+/// and as an array of one, it gives the x87 unit's bits.
+TEST(MatrixProducts, AProductAloneGoesOverDoubleOnlyWithinItsRange) {
+  const std::pair<const char*, Spacing> x87Squares[] = {
+      {"Mul_[mt][mt]_64f(_P)?", Spacing::scattered},
+      {"Mul_[mt]a[mt]a_64f(_P)?", Spacing::either},
+      {"Mul_([mt]a[mt]a_64f_L|([mt]a[mt]|[mt][mt]a)_64f(_L)?)", Spacing::scattered},
+      {"Mul_tta_64f", Spacing::adjacent}};
+  const double below = 0x1p-450 * (1 - 0x1p-53), top = 0x1p500 * (1 - 0x1p-53);
+  const auto [first, second] = nanPairs[0];
+  for (const int n : {3, 4, 6}) {
+    std::mt19937 generator(n);
+    const Dense a = Dense::random(n, n, generator), b = Dense::random(n, n, generator);
+    // Elements of the random factor and then these.
+    const auto with = [](Dense m, std::initializer_list<std::tuple<int, int, double>> elements) {
+      for (const auto& [r, c, x] : elements) m(r, c) = x;
+      return m;
+    };
+    const std::pair<Dense, Dense> factors[] = {
+        {a, b},
+        {with(a, {{0, 0, 0x1p-450}}), with(b, {{0, 0, top}, {1, 0, -top}})},
+        {with(a, {{0, 1, below}}), b},
+        {a, with(b, {{n - 1, 0, 0x1p500}})},
+        {with(a, {{0, 0, 0.0}, {0, 1, -0.0}}), with(b, {{0, 0, -0.0}})},
+        {with(a, {{1, 1, 0x1p-1060}}), b},
+        {with(a, {{0, 0, first}, {0, 1, second}}), b},
+        {with(a, {{2, 2, INFINITY}}), with(b, {{0, 2, -INFINITY}})},
+        {0x1p499 * a, 0x1p499 * b},
+        {0x1p600 * a, 0x1p600 * b},
+        {0x1p-530 * a, 0x1p-530 * b},
+    };
+    for (const auto& [pattern, spacing] : x87Squares) {
+      for (const auto& [name, layout] : kernelsMatching(pattern, spacing)) {
+        for (const auto& [left, right] : factors) expectAsOnX87(name, layout, {left, right});
+      }
+    }
+  }
+}
+
 // Where the x87 unit's arithmetic is prescribed, an object whose sums meet two NaNs goes again
 // alone, so a check must see the NaNs of every step that it holds or has stored. The first array
 // factor has two NaNs in the sums of its first row or column, at each place of a check of 32

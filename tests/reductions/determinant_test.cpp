@@ -155,7 +155,7 @@ TEST(Det, AMatrixAloneGoesOverDoubleOnlyWithinItsRange) {
              0),
     };
     for (const auto& [name, layout] : kernelsMatching("Det_ma?_64f(_P|_L)?", Spacing::either)) {
-      for (const Dense& a : matrices) expectAsOnX87(name, layout, a);
+      for (const Dense& a : matrices) expectAsOnX87(name, layout, {a});
     }
   }
 }

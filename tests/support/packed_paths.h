@@ -293,17 +293,22 @@ inline void expectAsAloneAtEachPlace(const std::string& name, int n, int count, 
   }
 }
 
-/// Expects a call whose only source is `a` to give, in every control state, the status and every
-/// byte of each result that the same call gives with denormals-are-zero added: that shuts every
-/// route to SSE and leaves a path that uses no SSE arithmetic as it was. So an object that goes to
-/// SSE alone, where its range and the controls allow, is held to the x87 unit's bits.
-inline void expectAsOnX87(const std::string& name, Layout layout, const Dense& a) {
-  Call call(name, Sizes(a.rows).with("count", 1), layout);
+/// Expects a call of one object whose sources are `sources`, in the order of the operands, to
+/// give, in every control state, the status and every byte of each result that the same call gives
+/// with denormals-are-zero added: that shuts every route to SSE and leaves a path that uses no SSE
+/// arithmetic as it was. So an object that goes to SSE alone, where its range and the controls
+/// allow, is held to the x87 unit's bits. Only for kernels whose prescribed arithmetic is the x87
+/// unit's.
+inline void expectAsOnX87(const std::string& name, Layout layout,
+                          const std::vector<Dense>& sources) {
+  Call call(name, Sizes(sources[0].rows).with("count", 1), layout);
   std::vector<std::string> results;
+  auto source = sources.begin();
   for (const OperandInfo& o : call.info.operands) {
     if (!o.isSource && o.description != "pivots") results.push_back(o.name);
+    if (o.isSource && o.description != "value") call.write(o.name, 0, *source++);
   }
-  call.write("src", a);
+  const Dense& a = sources[0];
   for (const Controls& controls : everyControlState()) {
     Controls onX87 = controls;
     onX87.denormalsAreZero = true;
