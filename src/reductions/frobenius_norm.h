@@ -232,9 +232,11 @@ struct DoublesAbreast {
       const auto sums = [&](int k) {
         return sumsOfSquaresAbreast<double, Packs>(src, k, runs, length);
       };
-      if (liesApart(src, dst, count)) {
+      // A call too short for one check apart goes alone either way, and needs no extents.
+      constexpr GroupPlan apart = bySize<V>(Plan.fewApart, Plan.manyApart);
+      if (count >= apart.checked() && liesApart(src, dst, count)) {
         const auto storeRoots = [&](int k, const auto& s) { store(k, sqrt(s)); };
-        return forEachGroup<bySize<V>(Plan.fewApart, Plan.manyApart)>(count, sums, storeRoots, one);
+        return forEachGroup<apart>(count, sums, storeRoots, one);
       }
       const auto roots = [&](int k) { return sqrt(sums(k)); };
       return forEachGroup<bySize<V>(Plan.few, Plan.many)>(count, roots, store, one);
