@@ -95,11 +95,16 @@ struct AscendingInDouble : Ascending<double> {
 };
 
 /// The walk `Walk<Sum>`, or `Walk<Sum::OnX87>` where `Sum` stands in for that sum on the x87 unit
-/// and the thread's controls would not give it the bits of that unit. It asks once a call.
+/// and the thread's controls would not give it the bits of that unit. It asks once a call. A call
+/// of one object, whose count is fixed, takes the sum on the x87 unit without asking: reading the
+/// controls costs it more than the SSE sum saves.
 template <template <class> class Walk, class Sum>
 struct WithSumForControls {
   VokResult operator()(Size auto count, const Operand auto&... operands) const {
     if constexpr (requires { typename Sum::OnX87; }) {
+      if constexpr (FixedSize<decltype(count)>) {
+        return Walk<typename Sum::OnX87>{}(count, operands...);
+      }
       if (!sseMatchesX87()) return Walk<typename Sum::OnX87>{}(count, operands...);
     }
     return Walk<Sum>{}(count, operands...);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "support/faults.h"
 #include "support/model.h"
@@ -162,6 +164,28 @@ TEST(DotProduct, X87SumsFollowThePrecisionOfTheThread) {
   const Elements singles = {1, 0x1p-24, 0x1p-54, 0};
   expectSum(".*32f.*", either, singles, 1, {.x87Precision = 53});
   expectSum(".*32f.*", either, singles, 1 + 0x1p-23, {.x87Precision = 64});
+}
+
+// A single 32f dot product of 3 to 6 terms sums on the x87 unit, which keeps, of two NaNs, the one
+// of the larger payload, whatever their order and signs.
+TEST(DotProduct, TwoNaNsInOneSingleSumGiveTheX87NaN) {
+  const double smaller = std::bit_cast<double>(0x7FF8000020000000);  // 0x7FC00001 as a float
+  const double larger = -std::bit_cast<double>(0x7FF8000040000000);  // 0xFFC00002
+  for (const int n : {3, 4, 5, 6}) {
+    for (const auto& [first, second] : {std::pair{smaller, larger}, {larger, smaller}}) {
+      Call call("vokmDotProduct_vv_32f", n);
+      Dense a(1, n, 1), b(1, n, 1);
+      a(0, 0) = first, a(0, n - 1) = second;
+      call.write("src1", 0, a);
+      call.write("src2", 0, b);
+      for (const Controls controls : {Controls{}, {.x87Precision = 64}, {.flushToZero = true}}) {
+        ASSERT_EQ(call.run(controls), vokOk);
+        uint32_t bits;
+        std::memcpy(&bits, call.address("dst", 0, 0, 0), sizeof bits);
+        EXPECT_EQ(bits, 0xFFC00002) << "order " << n;
+      }
+    }
+  }
 }
 
 // A one followed by terms that it swallows singly: the result counts those summed apart from it.
