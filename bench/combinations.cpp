@@ -6,14 +6,14 @@ namespace {
 struct SaxpyOfArrays {
   static constexpr float scale = 0.3f;
 
-  template <class T>
-  static VokResult ours(Arrays<T> x) {
+  template <class T, int Count>
+  static VokResult ours(Arrays<T, Count> x) {
     return pick<T>(vokmSaxpy_vava_32f, vokmSaxpy_vava_64f)(
-        x.a, x.row, x.elem, scale, x.b, x.row, x.elem, x.dst, x.row, x.elem, x.n, count);
+        x.a, x.row, x.elem, scale, x.b, x.row, x.elem, x.dst, x.row, x.elem, x.n, x.count);
   }
-  template <class T, int N>
-  static void eigen(Arrays<T> x) {
-    for (int k = 0; k < count; ++k) {
+  template <class T, int N, int Count>
+  static void eigen(Arrays<T, Count> x) {
+    for (int k = 0; k < x.count; ++k) {
       vector<N>(x.dst, x.n, k) = T{scale} * vector<N>(x.a, x.n, k) + vector<N>(x.b, x.n, k);
     }
   }

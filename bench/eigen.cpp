@@ -7,9 +7,9 @@ namespace {
 
 /// Random symmetric matrices, none of them singular.
 struct SymmetricSources {
-  template <class T>
-  static void prepare(Arrays<T> x) {
-    for (int k = 0; k < count; ++k) {
+  template <class T, int Count>
+  static void prepare(Arrays<T, Count> x) {
+    for (int k = 0; k < x.count; ++k) {
       auto a = matrix<Eigen::Dynamic>(x.a, x.n, k);
       a = (a + a.transpose()).eval();
     }
@@ -20,15 +20,15 @@ template <class T, int N>
 using EigenSolver = Eigen::SelfAdjointEigenSolver<Eigen::Matrix<T, N, N>>;
 
 struct EigenValues : SymmetricSources {
-  template <class T>
-  static VokResult ours(Arrays<T> x) {
-    return pick<T>(vokmEigenValuesSym_ma_32f, vokmEigenValuesSym_ma_64f)(x.a, x.obj, x.row, x.elem,
-                                                                         x.buffer, x.b, x.n, count);
+  template <class T, int Count>
+  static VokResult ours(Arrays<T, Count> x) {
+    return pick<T>(vokmEigenValuesSym_ma_32f, vokmEigenValuesSym_ma_64f)(
+        x.a, x.obj, x.row, x.elem, x.buffer, x.b, x.n, x.count);
   }
-  template <class T, int N>
-  static void eigen(Arrays<T> x) {
+  template <class T, int N, int Count>
+  static void eigen(Arrays<T, Count> x) {
     EigenSolver<T, N> solver(x.n);
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < x.count; ++k) {
       solver.compute(matrix<N>(x.a, x.n, k), Eigen::EigenvaluesOnly);
       vector<N>(x.b, x.n, k) = solver.eigenvalues();
     }
@@ -36,15 +36,15 @@ struct EigenValues : SymmetricSources {
 };
 
 struct EigenVectors : SymmetricSources {
-  template <class T>
-  static VokResult ours(Arrays<T> x) {
+  template <class T, int Count>
+  static VokResult ours(Arrays<T, Count> x) {
     return pick<T>(vokmEigenValuesVectorsSym_ma_32f, vokmEigenValuesVectorsSym_ma_64f)(
-        x.a, x.obj, x.row, x.elem, x.buffer, x.dst, x.obj, x.row, x.elem, x.b, x.n, count);
+        x.a, x.obj, x.row, x.elem, x.buffer, x.dst, x.obj, x.row, x.elem, x.b, x.n, x.count);
   }
-  template <class T, int N>
-  static void eigen(Arrays<T> x) {
+  template <class T, int N, int Count>
+  static void eigen(Arrays<T, Count> x) {
     EigenSolver<T, N> solver(x.n);
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < x.count; ++k) {
       solver.compute(matrix<N>(x.a, x.n, k));
       vector<N>(x.b, x.n, k) = solver.eigenvalues();
       matrix<N>(x.dst, x.n, k) = solver.eigenvectors();

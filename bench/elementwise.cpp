@@ -4,29 +4,30 @@ namespace vokm::bench {
 namespace {
 
 struct AddArrays {
-  template <class T>
-  static VokResult ours(Arrays<T> x) {
+  template <class T, int Count>
+  static VokResult ours(Arrays<T, Count> x) {
     return pick<T>(vokmAdd_mama_32f, vokmAdd_mama_64f)(x.a, x.obj, x.row, x.elem, x.b, x.obj, x.row,
                                                        x.elem, x.dst, x.obj, x.row, x.elem, x.n,
-                                                       x.n, count);
+                                                       x.n, x.count);
   }
-  template <class T, int N>
-  static void eigen(Arrays<T> x) {
-    for (int k = 0; k < count; ++k) {
+  template <class T, int N, int Count>
+  static void eigen(Arrays<T, Count> x) {
+    for (int k = 0; k < x.count; ++k) {
       matrix<N>(x.dst, x.n, k) = matrix<N>(x.a, x.n, k) + matrix<N>(x.b, x.n, k);
     }
   }
 };
 
 struct SubtractFromTransposes {
-  template <class T>
-  static VokResult ours(Arrays<T> x) {
+  template <class T, int Count>
+  static VokResult ours(Arrays<T, Count> x) {
     return pick<T>(vokmSub_tam_32f, vokmSub_tam_64f)(x.a, x.obj, x.row, x.elem, x.b, x.row, x.elem,
-                                                     x.dst, x.obj, x.row, x.elem, x.n, x.n, count);
+                                                     x.dst, x.obj, x.row, x.elem, x.n, x.n,
+                                                     x.count);
   }
-  template <class T, int N>
-  static void eigen(Arrays<T> x) {
-    for (int k = 0; k < count; ++k) {
+  template <class T, int N, int Count>
+  static void eigen(Arrays<T, Count> x) {
+    for (int k = 0; k < x.count; ++k) {
       matrix<N>(x.dst, x.n, k) = matrix<N>(x.a, x.n, k).transpose() - matrix<N>(x.b, x.n, 0);
     }
   }

@@ -1,9 +1,12 @@
 // A race of one operation against Eigen, on packed arrays of 256 objects of orders 3, 4 and 6.
 //
-// An operation is a struct with two functions that each process all the objects:
-//   template <class T> static VokResult ours(Arrays<T> x);
-//   template <class T, int N> static void eigen(Arrays<T> x);  // N is x.n or Eigen::Dynamic
-// and, if random sources will not do, `template <class T> static void prepare(Arrays<T> x)`.
+// An operation is a struct with two functions that each process the `Count` objects of their
+// operands:
+//   template <class T, int Count> static VokResult ours(Arrays<T, Count> x);
+//   template <class T, int N, int Count> static void eigen(Arrays<T, Count> x);
+// where N is x.n or Eigen::Dynamic, and, if random sources will not do,
+// `template <class T, int Count> static void prepare(Arrays<T, Count> x)`. The count is a
+// constant, as in a program that calls for so many objects.
 //
 // One description serves both races: the native library's, timed by Google Benchmark, and the
 // DLL's, timed in a 32-bit process by a loop of its own. Each process walks `forEachContestant`
@@ -23,11 +26,11 @@ namespace vokm::bench {
 
 inline constexpr int count = 256;
 
-/// The operands, each with room for `count` matrices of order n; vectors and scalars use the front.
-/// Contestants take this by value, so that its fields stay in registers.
-template <class T>
+/// Operands of `Count` objects, each with room for them as matrices of order n; vectors and scalars
+/// use the front. Contestants take this by value, so that its fields stay in registers.
+template <class T, int Count = count>
 struct Arrays {
-  static constexpr int elem = sizeof(T);
+  static constexpr int elem = sizeof(T), count = Count;
   int n;
   T *a, *b, *dst, *buffer;
   int* indices;

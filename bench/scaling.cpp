@@ -6,14 +6,14 @@ namespace {
 struct ScaleMatrices {
   static constexpr float val = 0.3f;
 
-  template <class T>
-  static VokResult ours(Arrays<T> x) {
+  template <class T, int Count>
+  static VokResult ours(Arrays<T, Count> x) {
     return pick<T>(vokmMul_mac_32f, vokmMul_mac_64f)(x.a, x.obj, x.row, x.elem, val, x.dst, x.obj,
-                                                     x.row, x.elem, x.n, x.n, count);
+                                                     x.row, x.elem, x.n, x.n, x.count);
   }
-  template <class T, int N>
-  static void eigen(Arrays<T> x) {
-    for (int k = 0; k < count; ++k) matrix<N>(x.dst, x.n, k) = matrix<N>(x.a, x.n, k) * T{val};
+  template <class T, int N, int Count>
+  static void eigen(Arrays<T, Count> x) {
+    for (int k = 0; k < x.count; ++k) matrix<N>(x.dst, x.n, k) = matrix<N>(x.a, x.n, k) * T{val};
   }
 };
 

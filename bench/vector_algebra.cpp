@@ -4,25 +4,25 @@ namespace vokm::bench {
 namespace {
 
 struct DotProduct {
-  template <class T>
-  static VokResult ours(Arrays<T> x) {
+  template <class T, int Count>
+  static VokResult ours(Arrays<T, Count> x) {
     return pick<T>(vokmDotProduct_vava_32f, vokmDotProduct_vava_64f)(x.a, x.row, x.elem, x.b, x.row,
-                                                                     x.elem, x.dst, x.n, count);
+                                                                     x.elem, x.dst, x.n, x.count);
   }
-  template <class T, int N>
-  static void eigen(Arrays<T> x) {
-    for (int k = 0; k < count; ++k) x.dst[k] = vector<N>(x.a, x.n, k).dot(vector<N>(x.b, x.n, k));
+  template <class T, int N, int Count>
+  static void eigen(Arrays<T, Count> x) {
+    for (int k = 0; k < x.count; ++k) x.dst[k] = vector<N>(x.a, x.n, k).dot(vector<N>(x.b, x.n, k));
   }
 };
 
 struct L2Norm {
-  template <class T>
-  static VokResult ours(Arrays<T> x) {
-    return pick<T>(vokmL2Norm_va_32f, vokmL2Norm_va_64f)(x.a, x.row, x.elem, x.dst, x.n, count);
+  template <class T, int Count>
+  static VokResult ours(Arrays<T, Count> x) {
+    return pick<T>(vokmL2Norm_va_32f, vokmL2Norm_va_64f)(x.a, x.row, x.elem, x.dst, x.n, x.count);
   }
-  template <class T, int N>
-  static void eigen(Arrays<T> x) {
-    for (int k = 0; k < count; ++k) x.dst[k] = vector<N>(x.a, x.n, k).norm();
+  template <class T, int N, int Count>
+  static void eigen(Arrays<T, Count> x) {
+    for (int k = 0; k < x.count; ++k) x.dst[k] = vector<N>(x.a, x.n, k).norm();
   }
 };
 
