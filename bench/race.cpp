@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -28,21 +30,66 @@ struct Mean {
 
 }  // namespace
 
-template <class T>
-Operands<T>::Operands(const Case<T>& c) {
-  const int room = count * c.n * c.n + 64;
+std::string nameOf(Race race) { return race == Race::arrays ? "arrays" : "single calls"; }
+
+std::string describe(Race race) {
+  return race == Race::arrays
+             ? "on packed arrays of " + std::to_string(count) + " objects"
+             : "one object a call, on " + std::to_string(inputs) + " objects in turn";
+}
+
+TimingFlags::Read TimingFlags::read(const std::string& argument) {
+  const size_t equals = argument.find('=');
+  const std::string flag = argument.substr(0, equals), value = argument.substr(equals + 1);
+  if (equals == argument.npos) return Read::other;
+  char* end = nullptr;
+  if (flag == "--benchmark_min_time") {
+    const double seconds = std::strtod(value.c_str(), &end);
+    if (*end == 's') ++end;
+    if (value.empty() || *end || !(seconds > 0)) return Read::invalid;
+    minTime = seconds;
+  } else if (flag == "--benchmark_repetitions") {
+    const long each = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end || each < 1 || each > std::numeric_limits<int>::max()) {
+      return Read::invalid;
+    }
+    repetitions = each;
+  } else {
+    return Read::other;
+  }
+  return Read::taken;
+}
+
+Timing timing(Race race, const TimingFlags& flags) {
+  Timing own = race == Race::arrays ? Timing{30, 0.004, 0} : Timing{9, 0, 100000};
+  if (flags.minTime) own.minTime = *flags.minTime;
+  if (flags.repetitions) own.repetitions = *flags.repetitions;
+  return own;
+}
+
+template <class T, Race race>
+Operands<T, race>::Operands(const Case<T, race>& c) {
+  const int room = objectsOf(race) * c.n * c.n + 64;
   elements_.resize(4 * room);
-  indices_.resize(count * c.n);
+  indices_.resize(objectsOf(race) * c.n);
   std::mt19937 generator;
   for (T& element : elements_) element = std::uniform_real_distribution<T>(-1, 1)(generator);
   T* const first = elements_.data();
-  arrays_ = {c.n, first, first + room, first + 2 * room, first + 3 * room, indices_.data()};
-  if (c.prepare) c.prepare(arrays_);
-  ours_ = c.ours(arrays_) == vokOk;
+  const typename Case<T, race>::All all = {
+      c.n, first, first + room, first + 2 * room, first + 3 * room, indices_.data()};
+  if (c.prepare) c.prepare(all);
+  if constexpr (race == Race::arrays) {
+    runs_ = {all};
+  } else {
+    for (int k = 0; k < all.count; ++k) runs_.push_back(all.alone(k));
+  }
+  for (const Run& run : runs_) ours_ = ours_ && c.ours(run) == vokOk;
 }
 
-template class Operands<float>;
-template class Operands<double>;
+template class Operands<float, Race::arrays>;
+template class Operands<double, Race::arrays>;
+template class Operands<float, Race::calls>;
+template class Operands<double, Race::calls>;
 
 Progress::Progress(std::string race, long repetitions)
     : race_(std::move(race)), total_(std::max(repetitions, 1L)), onTerminal_(isatty(2)) {}
@@ -85,7 +132,8 @@ void Table::print() const {
   std::map<std::string, Mean> means;
   // The ratios are Eigen's time over vokm's: above 1, vokm is faster.
   std::printf("%59s %33s\n%59s %33s\n", "", "times as fast as Eigen", "", "(above 1: vokm faster)");
-  std::printf("%-44s %14s %16s %16s\n", "case", "vokm ns/object", "run-time sizes", "fixed sizes");
+  const char* const unit = race_ == Race::arrays ? "vokm ns/object" : "vokm ns/call";
+  std::printf("%-44s %14s %16s %16s\n", "case", unit, "run-time sizes", "fixed sizes");
   for (const auto& [name, time] : times_) {
     // A contestant that a filter left out has no time, and its ratios are not a number.
     const auto of = [&](const std::string& contestant) {

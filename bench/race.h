@@ -1,16 +1,20 @@
-// A race of one operation against Eigen, on packed arrays of 256 objects of orders 3, 4 and 6.
+// Races of the library against Eigen, of two kinds (`Race`): on packed arrays of 256 objects, and
+// of single calls, one object a call; each at the orders 3, 4 and 6.
 //
-// An operation is a struct with two functions that each process the `Count` objects of their
-// operands:
-//   template <class T, int Count> static VokResult ours(Arrays<T, Count> x);
+// An operation is a struct of functions that each process the `Count` objects of their operands:
+//   template <class T, int Count> static VokResult ours(Arrays<T, Count> x);  // the array export
 //   template <class T, int N, int Count> static void eigen(Arrays<T, Count> x);
-// where N is x.n or Eigen::Dynamic, and, if random sources will not do,
-// `template <class T, int Count> static void prepare(Arrays<T, Count> x)`. The count is a
-// constant, as in a program that calls for so many objects.
+// where N is x.n or Eigen::Dynamic, and, where it has them:
+//   template <class T> static VokResult single(Arrays<T, 1> x);  // the form for one object
+//   template <class T, int Count> static void prepare(Arrays<T, Count> x);  // for other sources
+//   using OrdersOfCalls = Orders<2, 3, 4, 6>;  // the orders of single calls, if not 3, 4 and 6
+// The count is a constant, as in a program that calls for so many objects or for one.
 //
-// One description serves both races: the native library's, timed by Google Benchmark, and the
-// DLL's, timed in a 32-bit process by a loop of its own. Each process walks `forEachContestant`
-// and gives its times to one `Table`.
+// tables/TABLE.h describes the operations of a table of api/ and, in `races<race>()`, adds them to
+// a race; the build compiles each race of each table in a unit of its own. One description serves
+// both programs: the native library's, timed by Google Benchmark, and the DLL's, timed in a 32-bit
+// process by a loop of its own. Each walks `forEachContestant` of each race and gives its times to
+// one `Table` for that race.
 #pragma once
 
 #include <vokm.h>
@@ -18,17 +22,65 @@
 #include <Eigen/Core>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vokm::bench {
 
-inline constexpr int count = 256;
+/// The two kinds of race. A run of a contestant is one call of its function, through a pointer:
+/// none is inlined into the loop that times it, so that a call to Eigen at fixed sizes lies behind
+/// a function of its own, as a program's own wrapper would.
+enum class Race {
+  /// On packed arrays of `count` objects, which each run processes in one call.
+  arrays,
+  /// Of single calls: the forms for one object, and the array exports at a count of 1. The runs
+  /// take the `inputs` objects in turn, as a program's calls would, so that its branches and caches
+  /// see varied data rather than one object. What Eigen's contestants make once a call, as their
+  /// decompositions and solvers, they make for every object here: at run-time sizes, with an
+  /// allocation.
+  calls,
+};
+
+inline constexpr int count = 256;  // the objects of an array race
+inline constexpr int inputs = 64;  // the objects that the runs of a race of calls take in turn
+
+/// The objects that one run of a race processes, which its times are divided by.
+constexpr int objectsPerRun(Race race) { return race == Race::arrays ? count : 1; }
+/// The objects of the operands of a race.
+constexpr int objectsOf(Race race) { return race == Race::arrays ? count : inputs; }
+
+/// "arrays" or "single calls", as the progress lines name a race.
+std::string nameOf(Race race);
+/// What a race times, as the title over its table says it.
+std::string describe(Race race);
+
+/// How a race times each contestant: the best of `repetitions`, each a run repeated until it has
+/// lasted `minTime`, or else `runs` times.
+struct Timing {
+  int repetitions;
+  double minTime;  // seconds, or 0
+  long runs;       // where minTime is 0
+};
+
+/// The flags that change the timing of every race alike, where they are given.
+struct TimingFlags {
+  std::optional<double> minTime;   // --benchmark_min_time=SECONDS, in place of a set count of runs
+  std::optional<int> repetitions;  // --benchmark_repetitions=N
+  /// What `read` made of an argument.
+  enum class Read { other, taken, invalid };
+  /// Takes `argument` if it is one of these flags with a valid value; the last one counts.
+  Read read(const std::string& argument);
+};
+
+/// The timing of a race, its own where no flag changes it: for arrays the best of 30 repetitions
+/// of at least 4 ms, for calls the best of 9 runs of 10^5 calls.
+Timing timing(Race race, const TimingFlags& flags);
 
 /// Operands of `Count` objects, each with room for them as matrices of order n; vectors and scalars
 /// use the front. Contestants take this by value, so that its fields stay in registers.
-template <class T, int Count = count>
+template <class T, int Count>
 struct Arrays {
   static constexpr int elem = sizeof(T), count = Count;
   int n;
@@ -36,6 +88,13 @@ struct Arrays {
   int* indices;
   int row = n * elem;  // in bytes; also the stride between vectors
   int obj = n * row;
+
+  /// Object k of every operand alone: each pointer moves by k matrices of order n (indices by k
+  /// rows of n), whatever its operand holds, so that no two objects share an element.
+  Arrays<T, 1> alone(int k) const {
+    const int matrices = k * n * n;
+    return {n, a + matrices, b + matrices, dst + matrices, buffer + matrices, indices + k * n};
+  }
 };
 
 /// Matrix k of an operand of order n, for Eigen.
@@ -58,68 +117,117 @@ constexpr auto pick(auto for32f, auto for64f) {
   return std::get<sizeof(T) == 8>(std::pair(for32f, for64f));
 }
 
-/// One operation at one order and type, as `race` records it.
-template <class T>
+/// One export at one order and type in one race, as `add` records it.
+template <class T, Race race>
 struct Case {
-  std::string name;  // "family/operation/32f/3"
+  using Run = Arrays<T, objectsPerRun(race)>;
+  using All = Arrays<T, objectsOf(race)>;  // as `prepare` takes them
+  std::string name;                        // "family/operation/32f/3"
   int n;
-  void (*prepare)(Arrays<T>);  // or null
-  VokResult (*ours)(Arrays<T>);
-  void (*dynamicEigen)(Arrays<T>);
-  void (*fixedEigen)(Arrays<T>);
+  void (*prepare)(All);  // or null
+  VokResult (*ours)(Run);
+  void (*dynamicEigen)(Run);
+  void (*fixedEigen)(Run);
 };
 
-template <class T>
-std::vector<Case<T>>& cases() {
-  static std::vector<Case<T>> all;
+template <class T, Race race>
+std::vector<Case<T, race>>& cases() {
+  static std::vector<Case<T, race>> all;
   return all;
 }
 
-/// For a variable at namespace scope. The name is "family/operation"; the table gives a geometric
-/// mean for each of the two.
-template <class Operation>
-bool race(const std::string& name) {
-  const auto add = [&]<class T, int N>() {
-    void (*prepare)(Arrays<T>) = nullptr;
-    if constexpr (requires(Arrays<T> x) { Operation::prepare(x); }) {
-      prepare = &Operation::template prepare<T>;
-    }
-    cases<T>().push_back({name + (sizeof(T) == 4 ? "/32f/" : "/64f/") + std::to_string(N), N,
-                          prepare, &Operation::template ours<T>,
-                          &Operation::template eigen<T, Eigen::Dynamic>,
-                          &Operation::template eigen<T, N>});
-  };
-  [&]<int... N>(std::integer_sequence<int, N...>) {
-    (add.template operator()<float, N>(), ...);
-    (add.template operator()<double, N>(), ...);
+template <int... N>
+using Orders = std::integer_sequence<int, N...>;
+
+/// The orders at which a race races an operation.
+template <class Operation, Race race>
+constexpr auto ordersOf() {
+  if constexpr (race == Race::calls && requires { typename Operation::OrdersOfCalls; }) {
+    return typename Operation::OrdersOfCalls{};
+  } else {
+    return Orders<3, 4, 6>{};
   }
-  (std::integer_sequence<int, 3, 4, 6>{});
-  return true;
 }
 
-/// The operands of a case, filled and prepared. They start at different offsets within a page, as
-/// unrelated arrays would.
-template <class T>
+/// Which export of an operation a case races.
+enum class Export { array, single };
+
+/// Records the cases of one export in one race, at the orders given and in both types.
+template <class Operation, Race race, Export form, int... N>
+void addCases(const std::string& name, Orders<N...>) {
+  const auto add = [&]<class T, int M>() {
+    using C = Case<T, race>;
+    decltype(C::prepare) prepare = nullptr;
+    if constexpr (requires(typename C::All x) { Operation::prepare(x); }) {
+      prepare = &Operation::template prepare<T>;
+    }
+    decltype(C::ours) ours;
+    if constexpr (form == Export::single) {
+      ours = &Operation::template single<T>;
+    } else {
+      ours = &Operation::template ours<T>;
+    }
+    cases<T, race>().push_back({name + (sizeof(T) == 4 ? "/32f/" : "/64f/") + std::to_string(M), M,
+                                prepare, ours, &Operation::template eigen<T, Eigen::Dynamic>,
+                                &Operation::template eigen<T, M>});
+  };
+  (add.template operator()<float, N>(), ...);
+  (add.template operator()<double, N>(), ...);
+}
+
+template <class Operation>
+concept HasSingleForm = requires(Arrays<float, 1> x) {
+  Operation::single(x);
+};
+
+/// Records an operation in one race, as each table's `races<race>()` does for each of its own. The
+/// name is "family/operation" of the array export, which both races race; the table of each race
+/// gives a geometric mean for each family and operation.
+template <class Operation, Race race>
+void add(const std::string& name) {
+  static_assert(!HasSingleForm<Operation>, "an operation with a form for one object names it");
+  addCases<Operation, race, Export::array>(name, ordersOf<Operation, race>());
+}
+
+/// As above, for an operation with a form for one object, `single` ("Mul_mm"), which the race of
+/// calls races in the same family as the array export.
+template <class Operation, Race race>
+void add(const std::string& name, const std::string& single) {
+  static_assert(HasSingleForm<Operation>, "an operation without a form for one object");
+  addCases<Operation, race, Export::array>(name, ordersOf<Operation, race>());
+  if constexpr (race == Race::calls) {
+    const std::string family = name.substr(0, name.find('/') + 1);
+    addCases<Operation, race, Export::single>(family + single, ordersOf<Operation, race>());
+  }
+}
+
+/// The operands of a case, filled and prepared: `count` objects for an array race, and `inputs`
+/// for a race of calls. They start at different offsets within a page, as unrelated arrays would.
+template <class T, Race race>
 class Operands {
  public:
-  explicit Operands(const Case<T>& c);
-  Arrays<T> arrays() const { return arrays_; }
-  /// Whether the library's call succeeds on them: a race of a failing call means nothing.
+  using Run = typename Case<T, race>::Run;
+
+  explicit Operands(const Case<T, race>& c);
+  /// The arguments of the runs, to be taken in turn: in an array race the whole arrays, in a race
+  /// of calls each object alone.
+  const std::vector<Run>& runs() const { return runs_; }
+  /// Whether the library's call succeeds on every run: a race of a failing call means nothing.
   bool ours() const { return ours_; }
 
  private:
   std::vector<T> elements_;
   std::vector<int> indices_;
-  Arrays<T> arrays_;
-  bool ours_;
+  std::vector<Run> runs_;
+  bool ours_ = true;
 };
 
 /// The contestants, as they appear at the end of a benchmark's name.
 inline const std::string ours = "vokm", dynamicEigen = "dynamic", fixedEigen = "fixed";
 
-/// Calls f(name, case, run) for each contestant of each case, where run(arrays) processes all the
-/// objects once and the name is the case's followed by "/" and the contestant's.
-template <class F>
+/// Calls f(name, case, run) for each contestant of each case of a race, where run(arguments) is
+/// one run and the name is the case's followed by "/" and the contestant's.
+template <Race race, class F>
 void forEachContestant(F f) {
   const auto each = [&](const auto& all) {
     for (const auto& c : all) {
@@ -128,8 +236,8 @@ void forEachContestant(F f) {
       f(c.name + "/" + fixedEigen, c, c.fixedEigen);
     }
   };
-  each(cases<float>());
-  each(cases<double>());
+  each(cases<float, race>());
+  each(cases<double, race>());
 }
 
 /// A line on standard error that says how far a race has come and which contestant it timed last.
@@ -152,14 +260,16 @@ class Progress {
   std::chrono::steady_clock::time_point lastShown_;  // on a terminal
 };
 
-/// How many times as fast as Eigen the library is, case by case and in geometric means.
+/// How many times as fast as Eigen the library is in a race, case by case and in geometric means.
 class Table {
  public:
+  explicit Table(Race race) : race_(race) {}
   /// Keeps the best time of each contestant: other work on the machine only ever adds time.
   void add(const std::string& name, double nanosecondsPerObject);
   void print() const;
 
  private:
+  Race race_;
   std::map<std::string, std::map<std::string, double>> times_;  // by case, then by contestant
 };
 

@@ -25,16 +25,16 @@ namespace vokm::bench {
 namespace {
 
 struct Options {
-  double minTime = 0.004;  // seconds in each repetition of each contestant
-  int repetitions = 30;
+  TimingFlags timing;
   bool interleave = true;  // repetitions in random order, rather than each contestant's together
   std::regex filter{"."};
 };
 
 const char usage[] =
-    "Races the DLL against Eigen. Flags, as for the native race:\n"
-    "  --benchmark_min_time=SECONDS   in each repetition (default 0.004)\n"
-    "  --benchmark_repetitions=N      the best of N counts (default 30)\n"
+    "Races the DLL against Eigen, on arrays and in single calls. Flags, as for the native races:\n"
+    "  --benchmark_min_time=SECONDS   in each repetition (default 0.004 on arrays; single calls\n"
+    "                                 make 10^5 calls)\n"
+    "  --benchmark_repetitions=N      the best of N (default: arrays 30, calls 9)\n"
     "  --benchmark_filter=REGEX       only the contestants whose names it matches\n"
     "  --benchmark_enable_random_interleaving=true|false  (default true)\n";
 
@@ -45,23 +45,14 @@ std::optional<Options> parse(int argc, char** argv) {
     const std::string argument = argv[i];
     const size_t equals = argument.find('=');
     const std::string flag = argument.substr(0, equals), value = argument.substr(equals + 1);
-    char* end = nullptr;
-    if (equals == argument.npos) {
-      end = nullptr;
-    } else if (flag == "--benchmark_min_time") {
-      options.minTime = std::strtod(value.c_str(), &end);
-      if (*end == 's') ++end;
-    } else if (flag == "--benchmark_repetitions") {
-      options.repetitions = std::strtol(value.c_str(), &end, 10);
-    } else if (flag == "--benchmark_filter") {
+    // A timing flag of an invalid value is as unrecognized as any other argument.
+    if (options.timing.read(argument) == TimingFlags::Read::taken) continue;
+    if (equals != argument.npos && flag == "--benchmark_filter") {
       options.filter = std::regex(value == "all" ? "." : value);
-      continue;
     } else if (flag == "--benchmark_enable_random_interleaving" &&
                (value == "true" || value == "false")) {
       options.interleave = value == "true";
-      continue;
-    }
-    if (!end || *end || options.minTime <= 0 || options.repetitions < 1) {
+    } else {
       std::fprintf(stderr, "%s: unrecognized argument %s\n%s", argv[0], argv[i], usage);
       return std::nullopt;
     }
@@ -99,45 +90,87 @@ double cpuSeconds() {
 
 struct Contestant {
   std::string name;
-  /// The CPU time of so many runs over all the objects, or nothing if the library's call fails.
-  std::function<std::optional<double>(long iterations)> time;
-  long iterations = 1;
+  /// The CPU time of so many runs, or nothing if the library's call fails.
+  std::function<std::optional<double>(long runs)> time;
+  long runs = 1;
   bool failed = false;
 };
 
-/// The seconds of one run, from a repetition that lasted at least minTime. The count of runs grows
-/// until one does, and the next repetition starts from it.
-std::optional<double> measure(Contestant& contestant, double minTime) {
-  constexpr long mostIterations = 1000000000;
+/// The seconds of one run, from a repetition of `timing.runs` runs or of at least minTime. For the
+/// latter the count of runs grows until a repetition lasts long enough, and the next repetition
+/// starts from it.
+std::optional<double> measure(Contestant& contestant, const Timing& timing) {
+  constexpr long mostRuns = 1000000000;
+  if (timing.minTime <= 0) contestant.runs = timing.runs;
   for (;;) {
-    const std::optional<double> seconds = contestant.time(contestant.iterations);
-    if (!seconds || *seconds >= minTime || contestant.iterations >= mostIterations) {
-      return seconds ? std::optional(*seconds / contestant.iterations) : std::nullopt;
+    const std::optional<double> seconds = contestant.time(contestant.runs);
+    if (!seconds || timing.minTime <= 0 || *seconds >= timing.minTime ||
+        contestant.runs >= mostRuns) {
+      return seconds ? std::optional(*seconds / contestant.runs) : std::nullopt;
     }
     // Far from the goal, grow tenfold; near it, aim past it.
-    const double factor = *seconds > minTime / 10 ? minTime * 1.4 / *seconds : 10;
-    contestant.iterations =
-        std::clamp<long>(contestant.iterations * factor, contestant.iterations + 1, mostIterations);
+    const double factor = *seconds > timing.minTime / 10 ? timing.minTime * 1.4 / *seconds : 10;
+    contestant.runs = std::clamp<long>(contestant.runs * factor, contestant.runs + 1, mostRuns);
   }
 }
 
+template <Race race>
 std::vector<Contestant> contestants(const std::regex& filter) {
   std::vector<Contestant> chosen;
-  forEachContestant([&](const std::string& name, const auto& c, auto* run) {
+  forEachContestant<race>([&](const std::string& name, const auto& c, auto* run) {
     if (!std::regex_search(name, filter)) return;
-    chosen.push_back({name, [=](long iterations) -> std::optional<double> {
+    chosen.push_back({name, [=](long runs) -> std::optional<double> {
                         const Operands operands(c);
-                        const auto x = operands.arrays();
+                        const auto& arguments = operands.runs();
                         if (!operands.ours()) return std::nullopt;
+                        size_t k = 0;
                         const double start = cpuSeconds();
-                        for (long i = 0; i < iterations; ++i) {
-                          run(x);
+                        for (long i = 0; i < runs; ++i) {
+                          run(arguments[k]);
+                          if (++k == arguments.size()) k = 0;
                           asm volatile("" : : : "memory");
                         }
                         return cpuSeconds() - start;
                       }});
   });
   return chosen;
+}
+
+/// Races the contestants of one race and prints its table. False if a call failed.
+template <Race race>
+bool runRace(const Options& options) {
+  const Timing timing = vokm::bench::timing(race, options.timing);
+  // Many short repetitions in random order give each contestant its share of the quiet moments.
+  std::vector<Contestant> all = contestants<race>(options.filter);
+  std::vector<Contestant*> order;
+  for (Contestant& contestant : all) {
+    order.insert(order.end(), options.interleave ? 1 : timing.repetitions, &contestant);
+  }
+  std::mt19937 generator;
+  Table table(race);
+  bool failed = false;
+  std::printf("The DLL in a 32-bit process against Eigen built for i686, %s\n",
+              describe(race).c_str());
+  std::fflush(stdout);
+  Progress progress("DLL race of " + nameOf(race), long(all.size()) * timing.repetitions);
+  for (int round = 0; round < (options.interleave ? timing.repetitions : 1); ++round) {
+    if (options.interleave) std::shuffle(order.begin(), order.end(), generator);
+    for (Contestant* contestant : order) {
+      if (!contestant->failed) {
+        if (const std::optional<double> seconds = measure(*contestant, timing)) {
+          table.add(contestant->name, *seconds / objectsPerRun(race) * 1e9);
+        } else {
+          progress.clear();
+          std::fprintf(stderr, "%s: the call failed\n", contestant->name.c_str());
+          contestant->failed = failed = true;
+        }
+      }
+      progress.add(1, contestant->name);
+    }
+  }
+  progress.clear();
+  table.print();
+  return !failed;
 }
 
 [[noreturn]] void missingExport() {
@@ -174,35 +207,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   bindImports();
-
-  // Many short repetitions in random order give each contestant its share of the quiet moments.
-  std::vector<Contestant> all = contestants(options->filter);
-  std::vector<Contestant*> order;
-  for (Contestant& contestant : all) {
-    order.insert(order.end(), options->interleave ? 1 : options->repetitions, &contestant);
-  }
-  std::mt19937 generator;
-  Table table;
-  bool failed = false;
-  std::printf("The DLL in a 32-bit process against Eigen built for i686\n");
-  std::fflush(stdout);
-  Progress progress("DLL race", long(all.size()) * options->repetitions);
-  for (int round = 0; round < (options->interleave ? options->repetitions : 1); ++round) {
-    if (options->interleave) std::shuffle(order.begin(), order.end(), generator);
-    for (Contestant* contestant : order) {
-      if (!contestant->failed) {
-        if (const std::optional<double> seconds = measure(*contestant, options->minTime)) {
-          table.add(contestant->name, *seconds / count * 1e9);
-        } else {
-          progress.clear();
-          std::fprintf(stderr, "%s: the call failed\n", contestant->name.c_str());
-          contestant->failed = failed = true;
-        }
-      }
-      progress.add(1, contestant->name);
-    }
-  }
-  progress.clear();
-  table.print();
-  return failed;
+  const bool arrays = runRace<Race::arrays>(*options);
+  std::printf("\n");
+  const bool calls = runRace<Race::calls>(*options);
+  return !(arrays && calls);
 }

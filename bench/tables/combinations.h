@@ -1,3 +1,5 @@
+#pragma once
+
 #include "race.h"
 
 namespace vokm::bench {
@@ -11,6 +13,11 @@ struct SaxpyOfArrays {
     return pick<T>(vokmSaxpy_vava_32f, vokmSaxpy_vava_64f)(
         x.a, x.row, x.elem, scale, x.b, x.row, x.elem, x.dst, x.row, x.elem, x.n, x.count);
   }
+  template <class T>
+  static VokResult single(Arrays<T, 1> x) {
+    return pick<T>(vokmSaxpy_vv_32f, vokmSaxpy_vv_64f)(x.a, x.elem, scale, x.b, x.elem, x.dst,
+                                                       x.elem, x.n);
+  }
   template <class T, int N, int Count>
   static void eigen(Arrays<T, Count> x) {
     for (int k = 0; k < x.count; ++k) {
@@ -19,7 +26,12 @@ struct SaxpyOfArrays {
   }
 };
 
-const bool saxpy = race<SaxpyOfArrays>("vectors/Saxpy_vava");
+/// Records this table's operations in one race.
+template <Race race>
+bool races() {
+  add<SaxpyOfArrays, race>("vectors/Saxpy_vava", "Saxpy_vv");
+  return true;
+}
 
 }  // namespace
 }  // namespace vokm::bench

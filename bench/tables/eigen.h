@@ -1,3 +1,5 @@
+#pragma once
+
 #include <Eigen/Eigenvalues>
 
 #include "race.h"
@@ -25,6 +27,11 @@ struct EigenValues : SymmetricSources {
     return pick<T>(vokmEigenValuesSym_ma_32f, vokmEigenValuesSym_ma_64f)(
         x.a, x.obj, x.row, x.elem, x.buffer, x.b, x.n, x.count);
   }
+  template <class T>
+  static VokResult single(Arrays<T, 1> x) {
+    return pick<T>(vokmEigenValuesSym_m_32f, vokmEigenValuesSym_m_64f)(x.a, x.row, x.elem, x.buffer,
+                                                                       x.b, x.n);
+  }
   template <class T, int N, int Count>
   static void eigen(Arrays<T, Count> x) {
     EigenSolver<T, N> solver(x.n);
@@ -41,6 +48,11 @@ struct EigenVectors : SymmetricSources {
     return pick<T>(vokmEigenValuesVectorsSym_ma_32f, vokmEigenValuesVectorsSym_ma_64f)(
         x.a, x.obj, x.row, x.elem, x.buffer, x.dst, x.obj, x.row, x.elem, x.b, x.n, x.count);
   }
+  template <class T>
+  static VokResult single(Arrays<T, 1> x) {
+    return pick<T>(vokmEigenValuesVectorsSym_m_32f, vokmEigenValuesVectorsSym_m_64f)(
+        x.a, x.row, x.elem, x.buffer, x.dst, x.row, x.elem, x.b, x.n);
+  }
   template <class T, int N, int Count>
   static void eigen(Arrays<T, Count> x) {
     EigenSolver<T, N> solver(x.n);
@@ -52,8 +64,13 @@ struct EigenVectors : SymmetricSources {
   }
 };
 
-const bool values = race<EigenValues>("eigen/EigenValuesSym_ma");
-const bool vectors = race<EigenVectors>("eigenvectors/EigenValuesVectorsSym_ma");
+/// Records this table's operations in one race.
+template <Race race>
+bool races() {
+  add<EigenValues, race>("eigen/EigenValuesSym_ma", "EigenValuesSym_m");
+  add<EigenVectors, race>("eigenvectors/EigenValuesVectorsSym_ma", "EigenValuesVectorsSym_m");
+  return true;
+}
 
 }  // namespace
 }  // namespace vokm::bench

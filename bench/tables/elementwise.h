@@ -1,3 +1,5 @@
+#pragma once
+
 #include "race.h"
 
 namespace vokm::bench {
@@ -9,6 +11,11 @@ struct AddArrays {
     return pick<T>(vokmAdd_mama_32f, vokmAdd_mama_64f)(x.a, x.obj, x.row, x.elem, x.b, x.obj, x.row,
                                                        x.elem, x.dst, x.obj, x.row, x.elem, x.n,
                                                        x.n, x.count);
+  }
+  template <class T>
+  static VokResult single(Arrays<T, 1> x) {
+    return pick<T>(vokmAdd_mm_32f, vokmAdd_mm_64f)(x.a, x.row, x.elem, x.b, x.row, x.elem, x.dst,
+                                                   x.row, x.elem, x.n, x.n);
   }
   template <class T, int N, int Count>
   static void eigen(Arrays<T, Count> x) {
@@ -25,6 +32,11 @@ struct SubtractFromTransposes {
                                                      x.dst, x.obj, x.row, x.elem, x.n, x.n,
                                                      x.count);
   }
+  template <class T>
+  static VokResult single(Arrays<T, 1> x) {
+    return pick<T>(vokmSub_tm_32f, vokmSub_tm_64f)(x.a, x.row, x.elem, x.b, x.row, x.elem, x.dst,
+                                                   x.row, x.elem, x.n, x.n);
+  }
   template <class T, int N, int Count>
   static void eigen(Arrays<T, Count> x) {
     for (int k = 0; k < x.count; ++k) {
@@ -33,8 +45,13 @@ struct SubtractFromTransposes {
   }
 };
 
-const bool add = race<AddArrays>("sums/Add_mama");
-const bool sub = race<SubtractFromTransposes>("sums/Sub_tam");
+/// Records this table's operations in one race.
+template <Race race>
+bool races() {
+  add<AddArrays, race>("sums/Add_mama", "Add_mm");
+  add<SubtractFromTransposes, race>("sums/Sub_tam", "Sub_tm");
+  return true;
+}
 
 }  // namespace
 }  // namespace vokm::bench

@@ -1,3 +1,5 @@
+#pragma once
+
 #include "race.h"
 
 namespace vokm::bench {
@@ -9,6 +11,11 @@ struct ArrayByArray {
     return pick<T>(vokmMul_mama_32f, vokmMul_mama_64f)(x.a, x.obj, x.row, x.elem, x.n, x.n, x.b,
                                                        x.obj, x.row, x.elem, x.n, x.n, x.dst, x.obj,
                                                        x.row, x.elem, x.count);
+  }
+  template <class T>
+  static VokResult single(Arrays<T, 1> x) {
+    return pick<T>(vokmMul_mm_32f, vokmMul_mm_64f)(x.a, x.row, x.elem, x.n, x.n, x.b, x.row, x.elem,
+                                                   x.n, x.n, x.dst, x.row, x.elem);
   }
   template <class T, int N, int Count>
   static void eigen(Arrays<T, Count> x) {
@@ -33,8 +40,13 @@ struct MatrixByArray {
   }
 };
 
-const bool mama = race<ArrayByArray>("products/Mul_mama");
-const bool mma = race<MatrixByArray>("products/Mul_mma");
+/// Records this table's operations in one race.
+template <Race race>
+bool races() {
+  add<ArrayByArray, race>("products/Mul_mama", "Mul_mm");
+  add<MatrixByArray, race>("products/Mul_mma");
+  return true;
+}
 
 }  // namespace
 }  // namespace vokm::bench

@@ -1,3 +1,5 @@
+#pragma once
+
 #include <Eigen/LU>
 
 #include "race.h"
@@ -16,7 +18,12 @@ struct LUDecomp {
   static VokResult ours(Arrays<T, Count> x) {
     return decompose(x, x.dst);
   }
-  /// One decomposition object serves every matrix, so nothing is allocated in the loop.
+  template <class T>
+  static VokResult single(Arrays<T, 1> x) {
+    return pick<T>(vokmLUDecomp_m_32f, vokmLUDecomp_m_64f)(x.a, x.row, x.elem, x.indices, x.dst,
+                                                           x.row, x.elem, x.n);
+  }
+  /// One decomposition object serves every matrix of a call, so nothing is allocated in the loop.
   template <class T, int N, int Count>
   static void eigen(Arrays<T, Count> x) {
     Eigen::PartialPivLU<Eigen::Matrix<T, N, N, Eigen::RowMajor>> lu(x.n);
@@ -44,6 +51,11 @@ struct LUBackSubst {
         x.buffer, x.obj, x.row, x.elem, x.indices, x.b, x.row, x.elem, x.dst, x.row, x.elem, x.n,
         x.count);
   }
+  template <class T>
+  static VokResult single(Arrays<T, 1> x) {
+    return pick<T>(vokmLUBackSubst_mv_32f, vokmLUBackSubst_mv_64f)(
+        x.buffer, x.row, x.elem, x.indices, x.b, x.elem, x.dst, x.elem, x.n);
+  }
   template <class T, int N, int Count>
   static void eigen(Arrays<T, Count> x) {
     for (int k = 0; k < x.count; ++k) {
@@ -58,8 +70,13 @@ struct LUBackSubst {
   }
 };
 
-const bool luDecomp = race<LUDecomp>("elimination/LUDecomp_ma");
-const bool luBackSubst = race<LUBackSubst>("solvers/LUBackSubst_mava");
+/// Records this table's operations in one race.
+template <Race race>
+bool races() {
+  add<LUDecomp, race>("elimination/LUDecomp_ma", "LUDecomp_m");
+  add<LUBackSubst, race>("solvers/LUBackSubst_mava", "LUBackSubst_mv");
+  return true;
+}
 
 }  // namespace
 }  // namespace vokm::bench
