@@ -200,6 +200,8 @@ struct InvertAnyOrder {
   }
 };
 
+/// The eliminations of order 2 are unrolled, so that their pivots and reciprocals stay in
+/// registers.
 template <ClosedForm Method, RunningMaximum Maximum>
 using Invert =
     ByOrder<InClosedForm<Method>, PerObject<InvertAnyOrder<Maximum>>, OrderTwo::unrolled>;

@@ -7,7 +7,9 @@ namespace vokm::reductions {
 
 // Element by element, the 32-bit target kept some elements of order 6 in pairs of general registers
 // and reloaded them through memory, and whole rows measured faster in both builds; at order 4 they
-// measured slower in the DLL, and at orders 3 and 5 the same.
+// measured slower in the DLL, and at orders 3 and 5 the same. A matrix alone of order 3 stays on
+// the x87 unit: the test of its range costs more than the spills that it would save. The
+// elimination of order 2 is unrolled, so that its pivot and multiplier stay in registers.
 using Det = ByOrder<Expand<{.held = {.group = 2, .steps = 32},
                             .heldUpToOrder = 5,
                             .heldAtHigherOrders = {.group = 2, .steps = 4},
