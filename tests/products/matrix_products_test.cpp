@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "support/call.h"
 #include "support/faults.h"
@@ -329,17 +332,47 @@ TEST(MatrixProductsOfArrays, TheLaterOfTwoObjectsThatShareADestinationWins) {
   }
 }
 
+/// Each kernel of the 64f products of squares whose prescribed arithmetic is the x87 unit's, a
+/// test case of its own.
+struct X87SquareKernel {
+  std::string name;
+  Layout layout;
+};
+
+void PrintTo(const X87SquareKernel& k, std::ostream* out) {
+  *out << k.name << (k.layout.elemGap ? " strided" : " packed");
+}
+
+std::vector<X87SquareKernel> x87SquareKernels() {
+  const std::pair<const char*, Spacing> patterns[] = {
+      {"Mul_[mt][mt]_64f(_P)?", Spacing::scattered},
+      {"Mul_[mt]a[mt]a_64f(_P)?", Spacing::either},
+      {"Mul_([mt]a[mt]a_64f_L|([mt]a[mt]|[mt][mt]a)_64f(_L)?)", Spacing::scattered},
+      {"Mul_tta_64f", Spacing::adjacent}};
+  std::vector<X87SquareKernel> kernels;
+  for (const auto& [pattern, spacing] : patterns) {
+    if (!hasExports(pattern)) continue;
+    for (const auto& [name, layout] : kernelsMatching(pattern, spacing)) {
+      kernels.push_back({name, layout});
+    }
+  }
+  return kernels;
+}
+
+class X87SquareKernels : public testing::TestWithParam<X87SquareKernel> {};
+
+INSTANTIATE_TEST_SUITE_P(Each, X87SquareKernels, testing::ValuesIn(x87SquareKernels()),
+                         [](const testing::TestParamInfo<X87SquareKernel>& k) {
+                           return k.param.name + (k.param.layout.elemGap ? "_strided" : "_packed");
+                         });
+
 /// A product of squares alone whose prescribed arithmetic is the x87 unit's goes over `double`
 /// where every element of both factors is zero or of a magnitude in [2^-450, 2^500) and the
 /// controls match: at the edges of that range, beyond them, with zeros of both signs, with two
 /// NaNs in one sum, and with products that leave the range of `double`, each as a single product
 /// and as an array of one, it gives the x87 unit's bits.
-TEST(MatrixProducts, AProductAloneGoesOverDoubleOnlyWithinItsRange) {
-  const std::pair<const char*, Spacing> x87Squares[] = {
-      {"Mul_[mt][mt]_64f(_P)?", Spacing::scattered},
-      {"Mul_[mt]a[mt]a_64f(_P)?", Spacing::either},
-      {"Mul_([mt]a[mt]a_64f_L|([mt]a[mt]|[mt][mt]a)_64f(_L)?)", Spacing::scattered},
-      {"Mul_tta_64f", Spacing::adjacent}};
+TEST_P(X87SquareKernels, AProductAloneGoesOverDoubleOnlyWithinItsRange) {
+  const auto& [name, layout] = GetParam();
   const double below = 0x1p-450 * (1 - 0x1p-53), top = 0x1p500 * (1 - 0x1p-53);
   const auto [first, second] = nanPairs[0];
   for (const int n : {3, 4, 6}) {
@@ -363,11 +396,7 @@ TEST(MatrixProducts, AProductAloneGoesOverDoubleOnlyWithinItsRange) {
         {0x1p600 * a, 0x1p600 * b},
         {0x1p-530 * a, 0x1p-530 * b},
     };
-    for (const auto& [pattern, spacing] : x87Squares) {
-      for (const auto& [name, layout] : kernelsMatching(pattern, spacing)) {
-        for (const auto& [left, right] : factors) expectAsOnX87(name, layout, {left, right});
-      }
-    }
+    for (const auto& [left, right] : factors) expectAsOnX87(name, layout, {left, right});
   }
 }
 
