@@ -108,6 +108,14 @@ struct GroupPlan {
 template <GroupPlan Plan>
 VokResult forEachGroup(int count, auto packed, auto store, auto one);
 
+/// Whether a call fills one check of `Plan`. One that does not takes every object alone, whichever
+/// walk takes it: where the choice of walk asks whether the destination lies apart, it need not
+/// compute the extents for such a call.
+template <GroupPlan Plan>
+bool fillsACheck(int count) {
+  return count >= Plan.checked();
+}
+
 /// A store for a walk whose packed body writes its own results.
 inline constexpr auto storedByPacked = [](int, auto) {};
 

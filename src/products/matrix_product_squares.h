@@ -390,8 +390,7 @@ struct X87Square {
     };
     const AloneOnSse<productRange> route;
     const auto one = [&](int k) { outOfLine(X87Product{}, route, n, left(k), right(k), dst[k]); };
-    // A call too short for one check apart goes alone either way, and needs no extents.
-    if (count >= Plan.apart.checked() && left.liesApartFrom(dst, count) &&
+    if (fillsACheck<Plan.apart>(count) && left.liesApartFrom(dst, count) &&
         right.liesApartFrom(dst, count)) {
       return forEachGroup<Plan.apart>(count, packed, store, one);
     }

@@ -83,8 +83,7 @@ struct Expand {
         }
       };
       const auto store = [&](int k, Pack<T> d) { abreast<T>(dst, k).store(0, 0, d); };
-      // A call too short for one check apart goes alone either way, and needs no extents.
-      if (count >= Plan.apart.checked() && liesApart(src, dst, count)) {
+      if (fillsACheck<Plan.apart>(count) && liesApart(src, dst, count)) {
         forEachGroup<Plan.apart>(count, packed, store, one);
       } else if constexpr (decltype(Src::rows)::value <= Plan.heldUpToOrder) {
         forEachGroup<Plan.held>(count, packed, store, one);

@@ -232,9 +232,8 @@ struct DoublesAbreast {
       const auto sums = [&](int k) {
         return sumsOfSquaresAbreast<double, Packs>(src, k, runs, length);
       };
-      // A call too short for one check apart goes alone either way, and needs no extents.
       constexpr GroupPlan apart = bySize<V>(Plan.fewApart, Plan.manyApart);
-      if (count >= apart.checked() && liesApart(src, dst, count)) {
+      if (fillsACheck<apart>(count) && liesApart(src, dst, count)) {
         const auto storeRoots = [&](int k, const auto& s) { store(k, sqrt(s)); };
         return forEachGroup<apart>(count, sums, storeRoots, one);
       }
