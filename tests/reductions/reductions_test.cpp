@@ -128,11 +128,7 @@ TEST(Trace, ObjectsSideBySideGiveTheBitsOfTheX87Unit) {
       Call call(name, Sizes(n).with("count", count), layout);
       for (int k = 0; k < count; ++k) call.write("src", k, onX87.read("src", k));
       for (const Controls& controls : everyControlState()) {
-        SCOPED_TRACE(testing::Message()
-                     << name << " order " << n << ", x87 precision " << controls.x87Precision
-                     << " rounding " << int(controls.x87Rounding) << ", SSE rounding "
-                     << int(controls.sseRounding) << " FTZ " << controls.flushToZero << " DAZ "
-                     << controls.denormalsAreZero);
+        SCOPED_TRACE(testing::Message() << name << " order " << n << ", " << controls);
         scribbleOver(call, {"dst"});
         scribbleOver(onX87, {"dst"});
         ASSERT_EQ(call.run(controls), vokOk);

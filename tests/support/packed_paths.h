@@ -22,6 +22,13 @@
 
 namespace vokm::test {
 
+/// A control state, as a failure names it.
+inline std::ostream& operator<<(std::ostream& out, const Controls& c) {
+  return out << "x87 precision " << c.x87Precision << " rounding " << int(c.x87Rounding)
+             << ", SSE rounding " << int(c.sseRounding) << " FTZ " << c.flushToZero << " DAZ "
+             << c.denormalsAreZero << " flags " << c.sseFlags;
+}
+
 /// Each control state: x87 precision 24, 53 and 64; every pair of rounding modes at 53 bits;
 /// flush-to-zero and denormals-are-zero; each with and without every SSE flag set on entry.
 inline std::vector<Controls> everyControlState() {
@@ -192,11 +199,7 @@ inline void expectPackedAsAlone(const std::string& name, int n, int count, Layou
     }
   }
   for (const Controls& controls : everyControlState()) {
-    SCOPED_TRACE(testing::Message()
-                 << name << " order " << n << ", x87 precision " << controls.x87Precision
-                 << " rounding " << int(controls.x87Rounding) << ", SSE rounding "
-                 << int(controls.sseRounding) << " FTZ " << controls.flushToZero << " DAZ "
-                 << controls.denormalsAreZero << " flags " << controls.sseFlags);
+    SCOPED_TRACE(testing::Message() << name << " order " << n << ", " << controls);
     scribbleOver(all, results);
     std::vector<std::vector<std::vector<std::byte>>> before;
     for (int k = 0; k < count; ++k) before.push_back(bytesOf(all, results, k));
@@ -317,10 +320,7 @@ inline void expectAsOnX87(const std::string& name, Layout layout,
     const auto bytes = bytesOf(call, results, 0);
     scribbleOver(call, results);
     ASSERT_EQ(status, call.run(onX87)) << name << " of " << a;
-    ASSERT_EQ(bytes, bytesOf(call, results, 0))
-        << name << " of " << a << ", x87 precision " << controls.x87Precision << " rounding "
-        << int(controls.x87Rounding) << ", SSE rounding " << int(controls.sseRounding) << " FTZ "
-        << controls.flushToZero << " flags " << controls.sseFlags;
+    ASSERT_EQ(bytes, bytesOf(call, results, 0)) << name << " of " << a << ", " << controls;
   }
 }
 
