@@ -31,12 +31,18 @@ struct ElementRange {
 /// Whether every element of `a` lies in the range: a view, or a copy of one that gives its rows in
 /// pairs, `a.pair(r, c, width)`. The test is on the bits of the elements, a pair at a time, and
 /// raises no flag. The bounds are powers of two, so the high word of a magnitude alone tells
-/// whether it lies in [2^least, 2^bound); it is zero where both its words are.
+/// whether it lies in [2^least, 2^bound), in one signed comparison of that word moved by a bias; a
+/// magnitude is zero where it less one is negative as a 64-bit integer. Either sets the sign bit of
+/// its element's high word.
 template <ElementRange Range>
 bool elementsWithin(const auto& a) {
   const Word magnitude = _mm_set_epi32(0x7FFFFFFF, -1, 0x7FFFFFFF, -1);
-  const Word belowLeast = _mm_set1_epi32(((1023 + Range.least) << 20) - 1);
-  const Word fromBound = _mm_set1_epi32((1023 + Range.bound) << 20);
+  constexpr std::int32_t least = (1023 + Range.least) << 20, bound = (1023 + Range.bound) << 20;
+  // The high word w of a magnitude lies in [least, bound) where w - least, unsigned, is below
+  // bound - least; with the sign bit flipped, that is a signed comparison.
+  const Word bias = _mm_set1_epi32(std::int32_t(0x80000000u - std::uint32_t(least)));
+  const Word limit = _mm_set1_epi32(std::int32_t(std::uint32_t(bound - least) - 0x80000000u));
+  const Word one = _mm_set_epi32(0, 1, 0, 1);
   Word within = _mm_set1_epi32(-1);
   // A single element takes the low lane, beside a zero, which passes.
   const auto pairAt = [&](int i, int j, auto width) {
@@ -51,14 +57,11 @@ bool elementsWithin(const auto& a) {
   forEach(a.rows, [&](int i) {
     forEachPack<double>(a.cols, [&](int j, auto width) {
       const Word m = _mm_and_si128(_mm_castpd_si128(pairAt(i, j, width)), magnitude);
-      const Word inRange =
-          _mm_and_si128(_mm_cmpgt_epi32(m, belowLeast), _mm_cmpgt_epi32(fromBound, m));
-      const Word zero = _mm_cmpeq_epi32(m, _mm_setzero_si128());
-      const Word bothZero = _mm_and_si128(zero, _mm_shuffle_epi32(zero, _MM_SHUFFLE(2, 3, 0, 1)));
-      within = _mm_and_si128(within, _mm_or_si128(inRange, bothZero));
+      const Word inRange = _mm_cmpgt_epi32(limit, _mm_add_epi32(m, bias));
+      within = _mm_and_si128(within, _mm_or_si128(inRange, _mm_sub_epi64(m, one)));
     });
   });
-  // The high word of each element: bits 7 and 15 of the mask of bytes.
+  // The sign bit of each element's high word: bits 7 and 15 of the mask of bytes.
   return (_mm_movemask_epi8(within) & 0x8080) == 0x8080;
 }
 
