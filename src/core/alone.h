@@ -82,17 +82,21 @@ struct AloneOn {
 
 /// The route of the objects of one call that go alone: each goes over `double` where the controls
 /// match and the elements of its operands lie in `Range`, so that SSE gives the x87 unit's bits,
-/// and over `X87` otherwise. The controls are read once, when the route is made.
+/// and over `X87` otherwise. The controls are read once, for the first object that goes alone: a
+/// call whose objects all go side by side behind the gate, which reads them itself, never reads
+/// them for the route.
 template <ElementRange Range>
 class AloneOnSse {
  public:
   /// f(double{}) or f(X87{}): f computes the object's formula over the type of its argument.
   auto operator()(auto f, const auto&... operands) const {
+    if (open_ == unread) open_ = sseMatchesX87();
     return open_ && outOfLine(AllWithin<Range>{}, operands...) ? f(double{}) : f(X87{});
   }
 
  private:
-  bool open_ = sseMatchesX87();
+  static constexpr signed char unread = -1;
+  mutable signed char open_ = unread;
 };
 
 }  // namespace vokm
