@@ -203,7 +203,7 @@ void multiplyByColumnPairs(Fixed<N> n, const auto& a, const auto& b, Unrolled au
 /// x87 arithmetic: each sum keeps the precision and the range of that unit, and is rounded to
 /// `double` once. The factors are copies, as each element is stored while the next is formed.
 struct PlainX87Square {
-  void operator()(const auto& a, const auto& b, Unrolled auto dst) const {
+  void operator()(const auto& a, const auto& b, const Unrolled auto& dst) const {
     forEach(dst.rows, dst.cols, [&](int i, int j) {
       const auto term = [&](int k) { return X87(a.load(i, k)) * X87(b.load(k, j)); };
       dst.store(i, j, narrow<double>(sumFromFirst(dst.cols, term)));
@@ -282,7 +282,7 @@ struct PackedProductOfCopies {
   }
 };
 struct StoreSquare {
-  void operator()(Unrolled auto dst, const auto& held) const { storeSquare(dst, held); }
+  void operator()(const Unrolled auto& dst, const auto& held) const { storeSquare(dst, held); }
 };
 struct MultiplyInto {
   template <int N>
@@ -295,7 +295,7 @@ struct MultiplyInto {
 struct X87Product {
   template <int N, class Route>
   void operator()(const Route& route, Fixed<N> n, const auto& a, const auto& b,
-                  Unrolled auto dst) const {
+                  const Unrolled auto& dst) const {
     const auto left = copyOf(n, a), right = copyOf(n, b);
     route(
         [&]<class Work>(Work) {
@@ -321,6 +321,10 @@ inline constexpr bool spreadsLeft =
 /// SSE2 arithmetic, as `packedProduct` rounds. Only contiguous kernels, where a call would be much
 /// of the cost, have their own copy of it.
 struct PackedSquare {
+  /// Where two NaNs meet, its code decides which comes out: it is given its factors, by value, as
+  /// when it was measured (`SquareProducts`).
+  static constexpr bool readsItsFactors = false;
+
   template <int N>
   VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
     if constexpr (spreadsLeft<decltype(left), decltype(right), decltype(dst)>) {
@@ -370,9 +374,14 @@ template <SquarePlan Plan>
 struct X87Square {
   static_assert(Plan.held.group == 1 && Plan.heldAtOrder3.group == 1 && Plan.apart.group == 1);
   static_assert(!Plan.held.needsApart() && !Plan.heldAtOrder3.needsApart());
+  /// Its packed results hold no NaN, as the gate sends them back and the route takes none, so its
+  /// code may change which of two NaNs comes out: it is given the views of its factors.
+  static constexpr bool readsItsFactors = true;
 
-  template <int N>
-  VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
+  template <int N, class A, class B>
+  VokResult operator()(int count, Fixed<N> n, A a, B b, Unrolled auto dst) const {
+    const FactorOf<Factor<N>, A> left(a);
+    const FactorOf<Factor<N>, B> right(b);
     constexpr bool contiguous = decltype(dst)::hasContiguousRows;
     const auto packed = [&](int k) {
       if constexpr (contiguous) {
@@ -398,16 +407,23 @@ struct X87Square {
   }
 };
 
+/// The factors of a square at order N: those given, or where the square reads its factors itself
+/// (`readsItsFactors`), those it reads from the views given.
+template <class Square, int N, class Given>
+using FactorsOf = std::conditional_t<Square::readsItsFactors, FactorOf<Factor<N>, Given>, Given>;
+
 /// Runs Square{}(count, n, left, right, dst), and at order 4 into contiguous rows `scheduled`,
 /// except for `double` where the target does not schedule it, and where `spreadsLeft`.
 template <class Square>
 struct ScheduledAtOrder4 {
-  template <int N>
-  VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
-    if constexpr (N == 4 && decltype(dst)::hasContiguousRows &&
-                  !spreadsLeft<decltype(left), decltype(right), decltype(dst)> &&
+  static constexpr bool readsItsFactors = Square::readsItsFactors;
+
+  template <int N, class Left, class Right, class Dst>
+  VokResult operator()(int count, Fixed<N> n, Left left, Right right, Dst dst) const {
+    if constexpr (N == 4 && Dst::hasContiguousRows &&
+                  !spreadsLeft<FactorsOf<Square, N, Left>, FactorsOf<Square, N, Right>, Dst> &&
                   (target::schedulesDoubleProductsOfOrder4 ||
-                   std::same_as<ElementOf<decltype(dst)>, float>)) {
+                   std::same_as<ElementOf<Dst>, float>)) {
       return scheduled(Square{}, count, n, left, right, dst);
     } else {
       return Square{}(count, n, left, right, dst);
@@ -442,9 +458,15 @@ struct SquareProducts {
   template <Unrolled A, Unrolled B, Unrolled Dst>
   static VokResult products(Size auto count, A a, B b, Dst dst) {
     constexpr int n = decltype(Dst::rows)::value;
-    const FactorOf<Factor<n>, A> left(a);
-    const FactorOf<Factor<n>, B> right(b);
-    return Square{}(int{count}, fixed<n>, left, right, dst);
+    if constexpr (Square::readsItsFactors) {
+      // Passed by value, factors would be copied again, a single one with its copy, and each view
+      // in them read back in 16-byte loads from the 4- and 8-byte stores that have just built it.
+      return Square{}(int{count}, fixed<n>, a, b, dst);
+    } else {
+      const FactorOf<Factor<n>, A> left(a);
+      const FactorOf<Factor<n>, B> right(b);
+      return Square{}(int{count}, fixed<n>, left, right, dst);
+    }
   }
 };
 
