@@ -41,12 +41,12 @@ class PivotBuffer {
   template <Size Order>
   explicit PivotBuffer(Space<Order> space) : place_(space.place), order_(space.rows) {}
 
-  /// Eliminates a copy of the m x m matrix with the elements element(r, c), m <= `order`.
-  Determinant determinant(Size auto m, T threshold, auto element) const {
+  /// Eliminates a copy of the m x m matrix whose element (r, c) lies at place(r, c), m <= `order`.
+  Determinant determinant(Size auto m, T threshold, auto place) const {
     const Gapless<sizeof(int), false> rowNumbers{
         Space<int>{place_, order_, order_}.address(order_, 0)};
     const auto a = pivoted(Space<decltype(m)>{place_, m, m}, viewOf<int>(rowNumbers, fixed<1>, m));
-    forEach(m, m, [&](int r, int c) { a.matrix.store(r, c, element(r, c)); });
+    forEach(m, m, [&](int r, int c) { copyElement<T>(m, a.matrix.address(r, c), place(r, c)); });
     a.reset();
 
     int sign = opaqueOne();

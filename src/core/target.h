@@ -9,6 +9,15 @@ namespace vokm::target {
 /// returned through the x87 unit. The 64-bit target has sixteen SSE registers and passes in them.
 inline constexpr bool is32Bit = sizeof(void*) == 4;
 
+// Copies (core/views.h).
+
+/// A `double` that is copied and read back for arithmetic (the inverse's local copy of its matrix,
+/// the elimination's in the work space) moves as a word of an SSE register, in objects of an order
+/// known at compile time up to this one. As a value it moves in a pair of general registers, and an
+/// 8-byte load of two 4-byte stores waits for both to retire. At higher orders the copy lies in a
+/// long body whose registers are better left to the compiler.
+inline constexpr int copiesDoublesThroughSseUpToOrder = is32Bit ? 4 : 0;
+
 // Inverses (inverse/).
 
 /// A pack of order 4 forms each pair of cofactors' inner products again, rather than sharing all

@@ -5,6 +5,8 @@
 
 #include "core/places.h"
 #include "core/sizes.h"
+#include "core/target.h"
+#include "core/words.h"
 
 namespace vokm {
 
@@ -116,6 +118,33 @@ auto tabulate(Fixed<Rows> rows, Fixed<Cols> cols, auto element) {
 /// Loads a whole object now, so that the destination may lie on it.
 auto hold(const Unrolled auto& m) {
   return tabulate(m.rows, m.cols, [&](int r, int c) { return m.load(r, c); });
+}
+
+/// Copies the element of T at `from` to `to`, from where arithmetic reads it back, in an object of
+/// the order `order`. Where the target copies such doubles through SSE
+/// (`target::copiesDoublesThroughSseUpToOrder`) they move as words, and otherwise as values; either
+/// way every bit arrives, a signalling NaN too.
+template <class T>
+void copyElement(Size auto order, byte* to, const byte* from) {
+  if constexpr (std::same_as<T, double> && FixedSize<decltype(order)>) {
+    if constexpr (decltype(order)::value <= target::copiesDoublesThroughSseUpToOrder) {
+      return storeWord<8>(to, loadWord<8>(from));
+    }
+  }
+  storeAt(to, loadFrom<T>(from));
+}
+
+/// `hold`, for arithmetic that reads the elements back one by one: each is a `copyElement`.
+template <Placed M>
+requires Unrolled<M>
+auto holdForArithmetic(const M& m) {
+  constexpr int rows = decltype(M::rows)::value, cols = decltype(M::cols)::value;
+  Local<ElementOf<M>, rows, cols> result;
+  forEach(m.rows, m.cols, [&](int r, int c) {
+    copyElement<ElementOf<M>>(fixed<(rows < cols ? cols : rows)>,
+                              reinterpret_cast<byte*>(&result.elements[r][c]), m.address(r, c));
+  });
+  return result;
 }
 
 /// Stores every element of `src` into `dst`, row by row.

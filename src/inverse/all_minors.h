@@ -27,7 +27,7 @@ VokResult invertByAllMinors(Placed auto src, Placed auto buffer, Placed auto dst
   const PivotBuffer<T, Maximum, RunningProduct::unrounded> pivots(buffer);
 
   const auto whole =
-      pivots.determinant(n, epsilon<T>, [&](int r, int c) { return src.load(r, c); });
+      pivots.determinant(n, epsilon<T>, [&](int r, int c) { return src.address(r, c); });
   if (!whole.regular) return vokErrSingular;
   // A reciprocal that is out of range would erase or swamp every element.
   const Work reciprocal = Work(1) / whole.value;
@@ -39,7 +39,7 @@ VokResult invertByAllMinors(Placed auto src, Placed auto buffer, Placed auto dst
   // or a matrix of small elements would lose minors that matter.
   const T threshold = epsilon<T> * whole.smallestPivot;
   forEach(n, n, [&](int i, int j) {
-    const auto kept = [&](int r, int c) { return src.load(r + (r >= i), c + (c >= j)); };
+    const auto kept = [&](int r, int c) { return src.address(r + (r >= i), c + (c >= j)); };
     const Work quotient = pivots.determinant(n - fixed<1>, threshold, kept).value * reciprocal;
     dst.store(j, i, narrow<T>(quotient * Work((i + j) % 2 == 0 ? 1 : -1)));
   });

@@ -30,7 +30,7 @@ inline constexpr auto invertBy =
 /// Matrices side by side, read whole, in integer words. Measured: pairs of doubles in rows of up to
 /// 4 go faster element by element, each load near its use, than in whole rows.
 template <class Lane, Matrix V>
-auto hold(const Abreast<Lane, V>& matrices) {
+auto holdForArithmetic(const Abreast<Lane, V>& matrices) {
   if constexpr (lanes<Lane> == 2 && decltype(matrices.cols)::value <= 4) {
     return tabulate(matrices.rows, matrices.cols,
                     [&](int r, int c) { return matrices.load(r, c); });
@@ -69,7 +69,7 @@ template <ClosedForm Method, MethodCode code = MethodCode::shared, Unrolled Src,
 bool invertInto(const Src& src, Dst dst, int first) {
   using Lane = LaneOf<ElementOf<Src>>;
   constexpr int matrices = sizeof(ElementOf<Src>) / sizeof(Lane);
-  const auto a = hold(src);
+  const auto a = holdForArithmetic(src);
   constexpr int n = decltype(a)::rows;
   std::conditional_t<heldAsQuotient<Lane, n, matrices>, Quotient<ElementOf<decltype(a)>, n>,
                      std::remove_const_t<decltype(a)>>

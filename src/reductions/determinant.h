@@ -101,7 +101,7 @@ struct Eliminate {
     using T = ElementOf<decltype(dst)>;
     const PivotBuffer<T, RunningMaximum::exact, RunningProduct::rounded> pivots(buffer);
     const auto d =
-        pivots.determinant(src.rows, epsilon<T>, [&](int r, int c) { return src.load(r, c); });
+        pivots.determinant(src.rows, epsilon<T>, [&](int r, int c) { return src.address(r, c); });
     dst.store(0, 0, d.regular ? narrow<T>(d.value) : T{0});
   }
 };
