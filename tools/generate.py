@@ -93,7 +93,7 @@ def header(exports):
 def view(operand):
     """The C++ expression that gathers an operand's arguments."""
     if operand.description == "value":
-        return f"Constant<{operand.element}>{{{operand.name}}}"
+        return f"argument({operand.name})"
     makers = {"S": "byStrides", "P": "byElementPointers", "L": "byObjectPointers"}
     maker = makers.get(operand.description, "gaplessArray" if operand.is_array else "gapless")
     shape = [f"fixed<{size}>" if size.isdigit() else size for size in (operand.rows, operand.cols)]

@@ -9,7 +9,7 @@ namespace vokm::target {
 /// returned through the x87 unit. The 64-bit target has sixteen SSE registers and passes in them.
 inline constexpr bool is32Bit = sizeof(void*) == 4;
 
-// Copies (core/views.h).
+// Copies and arguments (core/views.h).
 
 /// A `double` that is copied and read back for arithmetic (the inverse's local copy of its matrix,
 /// the elimination's in the work space) moves as a word of an SSE register, in objects of an order
@@ -17,6 +17,11 @@ inline constexpr bool is32Bit = sizeof(void*) == 4;
 /// 8-byte load of two 4-byte stores waits for both to retire. At higher orders the copy lies in a
 /// long body whose registers are better left to the compiler.
 inline constexpr int copiesDoublesThroughSseUpToOrder = is32Bit ? 4 : 0;
+
+/// A `double` argument is read from the stack in its two 4-byte halves: a 32-bit caller may well
+/// have stored it so, as two pushes, and an 8-byte load of two 4-byte stores waits for both to
+/// retire, where each half takes its store's data at once.
+inline constexpr bool readsDoubleArgumentsInHalves = is32Bit;
 
 // Inverses (inverse/).
 

@@ -58,6 +58,21 @@ struct Constant {
   Constant operator[](int) const { return *this; }
 };
 
+/// A scalar argument of an entry point as an operand, its bits as the caller passed them, read
+/// where the caller left it (`target::readsDoubleArgumentsInHalves`).
+template <class T>
+Constant<T> argument(const T& passed) {
+  if constexpr (target::readsDoubleArgumentsInHalves && std::same_as<T, double>) {
+    const byte* address = reinterpret_cast<const byte*>(&passed);
+    const Word low = loadWord<4>(address);
+    Word high = loadWord<4>(address + 4);
+    asm("" : "+x"(high));  // or the compiler makes the two loads one again
+    return {_mm_cvtsd_f64(_mm_castsi128_pd(_mm_unpacklo_epi32(low, high)))};
+  } else {
+    return {passed};
+  }
+}
+
 /// A matrix on the stack, which no store to the caller's memory can change.
 template <class T, int Rows, int Cols>
 struct Local {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "support/faults.h"
 #include "support/model.h"
 #include "support/overlaps.h"
+#include "support/packed_paths.h"
 
 namespace vokm::test {
 namespace {
@@ -100,6 +103,39 @@ TEST(Combinations, AScaleOfZeroTakesNoShortcut) {
     setOperands(call, INFINITY, 0, 1);
     call.run();
     EXPECT_EQ(call.read("dst"), Dense(1, 4, NAN)) << name;
+  }
+}
+
+// Where NaNs meet on the x87 unit, the one of the largest payload comes out, whatever the order and
+// the signs: so a scale of the largest payload shows that every bit of the argument arrived.
+TEST(Combinations, TwoNaNsInOneX87SumGiveTheLargestPayloadAndScalesArriveWhole) {
+  const auto nan = [](uint64_t payload, bool negative) {
+    return std::bit_cast<double>(payload | 0x7FF8000000000000 | uint64_t{negative} << 63);
+  };
+  for (const std::string& name : exportsMatching("(LComb|Saxpy)_.*_64f.*")) {
+    for (const int len : {4, 7}) {
+      for (const int largest : {0, 1, 2}) {
+        // The scale, src1 and src2, one of them of the largest payload.
+        const double scale = nan(largest == 0 ? 9 : 1, true), a = nan(largest == 1 ? 9 : 2, false),
+                     b = nan(largest == 2 ? 9 : 3, true);
+        Call call(name, len, layouts::strided);
+        setOperands(call, a, scale, b);
+        if (call.info.has("scale2")) call.fill("scale2", nan(4, false));
+        const double expected = largest == 0 ? scale : largest == 1 ? a : b;
+        for (const Controls controls : {Controls{}, {.x87Precision = 64}, {.flushToZero = true}}) {
+          call.scribble("dst", len);
+          ASSERT_EQ(call.run(controls), vokOk) << name;
+          for (int k = 0; k < call.count(); ++k) {
+            for (int i = 0; i < len; ++i) {
+              uint64_t bits;
+              std::memcpy(&bits, call.address("dst", k, 0, i), sizeof bits);
+              EXPECT_EQ(bits, std::bit_cast<uint64_t>(expected))
+                  << name << " at length " << len << ", element " << i << ", " << controls;
+            }
+          }
+        }
+      }
+    }
   }
 }
 
