@@ -321,12 +321,10 @@ inline constexpr bool spreadsLeft =
 /// SSE2 arithmetic, as `packedProduct` rounds. Only contiguous kernels, where a call would be much
 /// of the cost, have their own copy of it.
 struct PackedSquare {
-  /// Where two NaNs meet, its code decides which comes out: it is given its factors, by value, as
-  /// when it was measured (`SquareProducts`).
-  static constexpr bool readsItsFactors = false;
-
-  template <int N>
-  VokResult operator()(int count, Fixed<N> n, auto left, auto right, Unrolled auto dst) const {
+  template <int N, class A, class B>
+  VokResult operator()(int count, Fixed<N> n, A a, B b, Unrolled auto dst) const {
+    const FactorOf<Factor<N>, A> left(a);
+    const FactorOf<Factor<N>, B> right(b);
     if constexpr (spreadsLeft<decltype(left), decltype(right), decltype(dst)>) {
       if (right.liesApartFrom(dst, count) && rowsLieApart(dst)) {
         const Spread<N> spread(left(0));
@@ -374,9 +372,6 @@ template <SquarePlan Plan>
 struct X87Square {
   static_assert(Plan.held.group == 1 && Plan.heldAtOrder3.group == 1 && Plan.apart.group == 1);
   static_assert(!Plan.held.needsApart() && !Plan.heldAtOrder3.needsApart());
-  /// Its packed results hold no NaN, as the gate sends them back and the route takes none, so its
-  /// code may change which of two NaNs comes out: it is given the views of its factors.
-  static constexpr bool readsItsFactors = true;
 
   template <int N, class A, class B>
   VokResult operator()(int count, Fixed<N> n, A a, B b, Unrolled auto dst) const {
@@ -407,26 +402,19 @@ struct X87Square {
   }
 };
 
-/// The factors of a square at order N: those given, or where the square reads its factors itself
-/// (`readsItsFactors`), those it reads from the views given.
-template <class Square, int N, class Given>
-using FactorsOf = std::conditional_t<Square::readsItsFactors, FactorOf<Factor<N>, Given>, Given>;
-
-/// Runs Square{}(count, n, left, right, dst), and at order 4 into contiguous rows `scheduled`,
+/// Runs Square{}(count, n, a, b, dst), and at order 4 into contiguous rows `scheduled`,
 /// except for `double` where the target does not schedule it, and where `spreadsLeft`.
 template <class Square>
 struct ScheduledAtOrder4 {
-  static constexpr bool readsItsFactors = Square::readsItsFactors;
-
-  template <int N, class Left, class Right, class Dst>
-  VokResult operator()(int count, Fixed<N> n, Left left, Right right, Dst dst) const {
+  template <int N, class A, class B, class Dst>
+  VokResult operator()(int count, Fixed<N> n, A a, B b, Dst dst) const {
     if constexpr (N == 4 && Dst::hasContiguousRows &&
-                  !spreadsLeft<FactorsOf<Square, N, Left>, FactorsOf<Square, N, Right>, Dst> &&
+                  !spreadsLeft<FactorOf<Factor<N>, A>, FactorOf<Factor<N>, B>, Dst> &&
                   (target::schedulesDoubleProductsOfOrder4 ||
                    std::same_as<ElementOf<Dst>, float>)) {
-      return scheduled(Square{}, count, n, left, right, dst);
+      return scheduled(Square{}, count, n, a, b, dst);
     } else {
-      return Square{}(count, n, left, right, dst);
+      return Square{}(count, n, a, b, dst);
     }
   }
 };
@@ -457,16 +445,10 @@ struct SquareProducts {
  private:
   template <Unrolled A, Unrolled B, Unrolled Dst>
   static VokResult products(Size auto count, A a, B b, Dst dst) {
-    constexpr int n = decltype(Dst::rows)::value;
-    if constexpr (Square::readsItsFactors) {
-      // Passed by value, factors would be copied again, a single one with its copy, and each view
-      // in them read back in 16-byte loads from the 4- and 8-byte stores that have just built it.
-      return Square{}(int{count}, fixed<n>, a, b, dst);
-    } else {
-      const FactorOf<Factor<n>, A> left(a);
-      const FactorOf<Factor<n>, B> right(b);
-      return Square{}(int{count}, fixed<n>, left, right, dst);
-    }
+    // Each square makes its factors from the views: passed by value, factors would be copied
+    // again, a single one with its copy, and each view in them read back in 16-byte loads from the
+    // 4- and 8-byte stores that have just built it.
+    return Square{}(int{count}, fixed<decltype(Dst::rows)::value>, a, b, dst);
   }
 };
 
