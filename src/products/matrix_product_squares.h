@@ -332,9 +332,10 @@ struct PackedSquare {
         return vokOk;
       }
     }
-    // Measured: reading the left factor where it lies pays at order 4, not at 3 or 6.
+    // Measured: reading the left factor where it lies pays at order 4, not at 3 or 6, and not for
+    // one object, whose copy costs less than the extents that show it apart.
     if constexpr (N == 4 && decltype(dst)::hasContiguousRows && decltype(left)::widensRows) {
-      if (left.liesApartFrom(dst, count)) {
+      if (count > 1 && left.liesApartFrom(dst, count)) {
         for (int k = 0; k < count; ++k) multiplyInto(n, left.rowsOf(k), right(k), dst[k]);
         return vokOk;
       }
