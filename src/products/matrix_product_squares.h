@@ -364,11 +364,15 @@ struct SquarePlan {
 /// product of two elements is a multiple of 2^(-502 * 2), and each sum of 6 is below 6 * 2^1000.
 inline constexpr ElementRange productRange = {.least = -450, .bound = 500};
 
+/// The least order at which an object alone takes `AloneOnSse`: at order 3 reading the controls
+/// and testing the range cost more than SSE saves, and the object stays on the x87 unit.
+inline constexpr int productsAloneOnSseFrom = 4;
+
 /// Always gives the bits of `PlainX87Square`. Where the gate is open, SSE2 differs from it only
 /// where a product leaves the normal range or a sum overflows, and the gate sends any such object
 /// back to the x87 unit, in the groups and checks of `Plan`. A step is one object. An object that
-/// goes alone takes SSE2 where its factors lie in `productRange` (`AloneOnSse`). As in
-/// `PackedSquare`, only contiguous kernels have their own copy.
+/// goes alone from `productsAloneOnSseFrom` on takes SSE2 where its factors lie in `productRange`
+/// (`AloneOnSse`). As in `PackedSquare`, only contiguous kernels have their own copy.
 template <SquarePlan Plan>
 struct X87Square {
   static_assert(Plan.held.group == 1 && Plan.heldAtOrder3.group == 1 && Plan.apart.group == 1);
@@ -393,7 +397,8 @@ struct X87Square {
         outOfLine(StoreSquare{}, dst[k], held);
       }
     };
-    const AloneOnSse<productRange> route;
+    const std::conditional_t<N >= productsAloneOnSseFrom, AloneOnSse<productRange>, AloneOn<X87>>
+        route;
     const auto one = [&](int k) { outOfLine(X87Product{}, route, n, left(k), right(k), dst[k]); };
     if (fillsACheck<Plan.apart>(count) && left.liesApartFrom(dst, count) &&
         right.liesApartFrom(dst, count)) {
