@@ -23,6 +23,13 @@ inline constexpr int copiesDoublesThroughSseUpToOrder = is32Bit ? 4 : 0;
 /// retire, where each half takes its store's data at once.
 inline constexpr bool readsDoubleArgumentsInHalves = is32Bit;
 
+// Reductions (reductions/).
+
+/// A reduction by shape tests the shapes of its source in the entry point, which then passes the
+/// views that it builds in registers; the 32-bit target passes them on the stack, where the tests
+/// out of line measured faster.
+inline constexpr bool testsShapesInTheEntry = !is32Bit;
+
 // Inverses (inverse/).
 
 /// A pack of order 4 forms each pair of cofactors' inner products again, rather than sharing all

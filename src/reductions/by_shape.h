@@ -4,13 +4,23 @@
 #include <vokm.h>
 
 #include "core/elementwise.h"
+#include "core/target.h"
 #include "core/views.h"
 
 namespace vokm::reductions {
 
 template <int N>
 struct Square {
-  static bool fits(const Placed auto& m) { return m.rows == N && m.cols == N; }
+  /// Where the tests are in the entry point, the sizes are compared as copies: compared in place,
+  /// the two tests become one 8-byte load of both, which waits for the two 4-byte stores that put
+  /// them in memory for it, at each shape.
+  static bool fits(const Placed auto& m) {
+    if constexpr (target::testsShapesInTheEntry) {
+      const int rows = m.rows, cols = m.cols;
+      return rows == N && cols == N;
+    }
+    return m.rows == N && m.cols == N;
+  }
   static auto fix(const Placed auto& m) { return m.with(m.place, fixed<N>, fixed<N>); }
 };
 
@@ -39,13 +49,27 @@ template <class... Shapes>
 struct ShapeList {};
 
 /// The kernel that runs `Small`, unrolled, on a source of one of the shapes, and `Other` on any
-/// other.
+/// other. Where `target::testsShapesInTheEntry`, its tests are inlined into the entry point, which
+/// then hands its views to the kernel that it chooses in registers: out of line, the entry stores
+/// each view in 4-byte pieces and the tests read them back in 8- and 16-byte loads, which wait for
+/// those stores.
 template <class Shapes, class Small, class Other>
 struct ByShape : Other {};
 
 template <class First, class... Rest, class Small, class Other>
 struct ByShape<ShapeList<First, Rest...>, Small, Other> {
-  static VokResult run(Size auto count, Placed auto src, Placed auto dst) {
+  [[gnu::always_inline]] static VokResult run(
+      Size auto count, Placed auto src, Placed auto dst) requires target::testsShapesInTheEntry {
+    return chosen(count, src, dst);
+  }
+  static VokResult run(Size auto count, Placed auto src,
+                       Placed auto dst) requires(!target::testsShapesInTheEntry) {
+    return chosen(count, src, dst);
+  }
+
+ private:
+  [[gnu::always_inline]] static VokResult chosen(Size auto count, Placed auto src,
+                                                 Placed auto dst) {
     if (First::fits(src)) return Small::run(count, First::fix(src), dst);
     return ByShape<ShapeList<Rest...>, Small, Other>::run(count, src, dst);
   }
