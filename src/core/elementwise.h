@@ -97,6 +97,19 @@ VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&..
   return gaplessWherePossible(walk, count, dst, sources...);
 }
 
+/// Whether an array call of one object of V takes the path of that object alone, as the form for
+/// one object does: unrolled, without reading the controls, and not cut into pieces of a run. So
+/// it goes where the object has a fixed shape of at most 16 elements; for a longer one, the packs
+/// of a run, or those that the controls allow, measured faster.
+template <class V>
+inline constexpr bool goesAlone = [] {
+  if constexpr (Unrolled<V>) {
+    return decltype(V::rows)::value * decltype(V::cols)::value <= 16;
+  } else {
+    return false;
+  }
+}();
+
 /// Row by row, in packs of Lane. Where no operand has a gap, the objects go as one run in equal
 /// pieces and a shorter last one, which forms the same sums with fewer and fuller packs.
 template <Real Lane, Placed Dst, Operand... Sources>
@@ -106,7 +119,8 @@ VokResult mapPacks(Size auto count, auto formula, Dst dst, const Sources&... sou
   } else if constexpr (MayBeGapless<Dst> && (MayBeGapless<Sources> && ...)) {
     constexpr int piece = 8 * lanes<Lane>;
     const ptrdiff_t n = count * ptrdiff_t{dst.rows} * dst.cols, pieces = n / piece;
-    if (isGapless(dst) && (isGapless(sources) && ...) && pieces <= INT_MAX) {
+    if ((count > 1 || !goesAlone<Dst>)&&isGapless(dst) && (isGapless(sources) && ...) &&
+        pieces <= INT_MAX) {
       mapPacks<Lane>(int(pieces), formula, asPieces<piece>(dst), asPieces<piece>(sources)...);
       const ptrdiff_t done = pieces * piece;
       return mapPacks<Lane>(fixed<1>, formula, partOfRun(dst, done, n - done),
@@ -139,7 +153,8 @@ struct OnSse {
 };
 
 /// The path with the bits of the x87 unit, rounded to the element type at the store. A contiguous
-/// array goes in packs instead whenever `sseMatchesX87` promises the same bits.
+/// array goes in packs instead whenever `sseMatchesX87` promises the same bits, but for a call of
+/// one object that `goesAlone` with no source read across, which asks nothing.
 struct OnX87 {
   template <Real T>
   using Work = X87;
@@ -151,7 +166,12 @@ struct OnX87 {
         (isOneSum || std::same_as<ElementOf<Dst>, float>)&&(Real<ElementOf<Sources>> && ...);
     if constexpr (Dst::isArray && Dst::hasContiguousRows && packsCanMatch) {
       using Lane = std::conditional_t<isOneSum, ElementOf<Dst>, double>;
-      if (sseMatchesX87()) return mapPacks<Lane>(count, formula, dst, sources...);
+      // A source read across goes faster in bands of packs, transposed in registers. The count is
+      // tested as `!= 1`: told that it exceeds 1, the compiler lays out the packs' loop slower.
+      constexpr bool asks = !goesAlone<Dst> || (ReadsAcross<Lane, Sources> || ...);
+      if ((asks || count != 1) && sseMatchesX87()) {
+        return mapPacks<Lane>(count, formula, dst, sources...);
+      }
       // Unrolling each row, and not the whole matrix, keeps this second copy small.
       const auto loopedRows = Dst::with(dst.place, int{dst.rows}, dst.cols);
       return mapElements<X87>(count, formula, loopedRows, sources...);

@@ -94,18 +94,27 @@ struct AscendingInDouble : Ascending<double> {
   using OnX87 = Ascending<X87>;
 };
 
+/// What an array call of one object does in `WithSumForControls`.
+enum class OneInArray {
+  onX87,  ///< takes the sum on the x87 unit without asking, as a call of one object does
+  asks,   ///< asks, as for any other count
+};
+
 /// The walk `Walk<Sum>`, or `Walk<Sum::OnX87>` where `Sum` stands in for that sum on the x87 unit
 /// and the thread's controls would not give it the bits of that unit. It asks once a call. A call
 /// of one object, whose count is fixed, takes the sum on the x87 unit without asking: reading the
-/// controls costs it more than the SSE sum saves.
-template <template <class> class Walk, class Sum>
+/// controls costs it more than the SSE sum saves. So does an array call of one object, unless
+/// `One` says that it asks.
+template <template <class> class Walk, class Sum, OneInArray One = OneInArray::onX87>
 struct WithSumForControls {
   VokResult operator()(Size auto count, const Operand auto&... operands) const {
     if constexpr (requires { typename Sum::OnX87; }) {
       if constexpr (FixedSize<decltype(count)>) {
         return Walk<typename Sum::OnX87>{}(count, operands...);
       }
-      if (!sseMatchesX87()) return Walk<typename Sum::OnX87>{}(count, operands...);
+      if ((One == OneInArray::onX87 && count == 1) || !sseMatchesX87()) {
+        return Walk<typename Sum::OnX87>{}(count, operands...);
+      }
     }
     return Walk<Sum>{}(count, operands...);
   }

@@ -40,10 +40,12 @@ struct SquareVectorProducts {
 };
 
 /// The kernel that sums rows as `Square` does at the orders 3 to 6, and as `Other` does otherwise.
+/// An array call of one object asks for the controls as any other does: on the x87 unit, without
+/// asking, it measured slower from order 4 on.
 template <class Square, class Other>
 struct MatVec {
-  using Kernel =
-      ByOrder<WithSumForControls<SquareVectorProducts, Square>, PerObject<VectorProduct<Other>>>;
+  using Kernel = ByOrder<WithSumForControls<SquareVectorProducts, Square, OneInArray::asks>,
+                         PerObject<VectorProduct<Other>>>;
 
   static VokResult run(Size auto count, Placed auto a, Placed auto x, Placed auto dst) {
     return Kernel::run(count, transposed(a), x, dst);
