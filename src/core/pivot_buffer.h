@@ -1,6 +1,7 @@
 // Determinants by elimination with partial pivoting, in the caller's work space.
 #pragma once
 
+#include <array>
 #include <limits>
 
 #include "core/arithmetic.h"
@@ -18,6 +19,66 @@ enum class RunningMaximum { exact, roundedToSingle };
 
 /// Whether the product of the pivots is rounded to the element type after each factor.
 enum class RunningProduct { rounded, unrounded };
+
+/// A pivoted matrix of a fixed order in a buffer, its row numbers held in registers as well: read
+/// back from the buffer after an exchange, a row number put a store and a load into the chain of
+/// every later element. Where `HoldsElements`, so are the elements, by position: their rows move
+/// with each exchange. Every write still goes to the buffer, as an elimination there alone would
+/// make it, so the buffer ends as it would have; only those writes leave the registers, where an
+/// element may have passed through the x87 unit, which would have quieted a signalling NaN.
+template <class InBuffer, bool HoldsElements>
+struct HeldRows {
+  using Element = typename InBuffer::Element;
+  using Position = int;
+  static constexpr decltype(InBuffer::rows) rows{}, cols{};
+
+  InBuffer buffer;
+  std::array<int, rows.value> rowOf;
+  Local<Element, rows.value, cols.value> matrix;  // by position, where held
+
+  explicit HeldRows(const InBuffer& in) : buffer(in) {
+    forEach(rows, [&](int i) {
+      rowOf[i] = in.rowAt(i);
+      if constexpr (HoldsElements) forEach(cols, [&](int c) { matrix.store(i, c, in.load(i, c)); });
+    });
+  }
+
+  int rowAt(int i) const { return rowOf[i]; }
+  Element load(int i, int j) const {
+    if constexpr (HoldsElements) {
+      return matrix.load(i, j);
+    } else {
+      return buffer.matrix.load(rowOf[i], j);
+    }
+  }
+  void store(int i, int row, int j, Element x) {
+    if constexpr (HoldsElements) matrix.store(i, j, x);
+    buffer.store(i, row, j, x);
+  }
+
+  void exchange(int i, int other) {
+    const int row = rowOf[i];
+    forRange(i + 1, rows, [&](int r) {
+      if (r != other) return;
+      std::swap(rowOf[i], rowOf[r]);
+      if constexpr (HoldsElements) std::swap(matrix.elements[i], matrix.elements[r]);
+    });
+    buffer.rowIndex.store(0, i, rowOf[i]);
+    buffer.rowIndex.store(0, other, row);
+  }
+};
+
+/// The matrix in the buffer itself, at a run-time order, and at a fixed one its row numbers held in
+/// registers, and its elements too where `Work` is SSE. Held as `double`, elements that are the x87
+/// unit's operands measured slower than those it reads from the buffer.
+template <class Work, Placed M, Placed RowIndex>
+auto heldIfUnrolled(const Pivoted<M, RowIndex>& a) {
+  if constexpr (Unrolled<M>) {
+    return HeldRows<Pivoted<M, RowIndex>, Real<Work>>(a);
+  } else {
+    return a;
+  }
+}
 
 /// `order` x `order` elements followed by `order` row numbers.
 template <Real T, RunningMaximum Maximum, RunningProduct Product>
@@ -45,9 +106,12 @@ class PivotBuffer {
   Determinant determinant(Size auto m, T threshold, auto place) const {
     const Gapless<sizeof(int), false> rowNumbers{
         Space<int>{place_, order_, order_}.address(order_, 0)};
-    const auto a = pivoted(Space<decltype(m)>{place_, m, m}, viewOf<int>(rowNumbers, fixed<1>, m));
-    forEach(m, m, [&](int r, int c) { copyElement<T>(m, a.matrix.address(r, c), place(r, c)); });
-    a.reset();
+    const auto inBuffer =
+        pivoted(Space<decltype(m)>{place_, m, m}, viewOf<int>(rowNumbers, fixed<1>, m));
+    forEach(m, m,
+            [&](int r, int c) { copyElement<T>(m, inBuffer.matrix.address(r, c), place(r, c)); });
+    inBuffer.reset();
+    auto a = heldIfUnrolled<Work>(inBuffer);
 
     int sign = opaqueOne();
     Determinant d{.value = Work(sign), .regular = true, .smallestPivot = 1};
@@ -83,11 +147,11 @@ class PivotBuffer {
   }
 
   /// The multiplier stays as `Work` leaves it. Each update runs on the x87 unit, for `float` too.
-  static void subtractPivotRow(const Matrix auto& a, int i, int k) {
+  static void subtractPivotRow(auto& a, int i, int k) {
     const int row = a.rowAt(i);
     const X87 multiplier(Work(a.load(i, k)) / Work(a.load(k, k)));
     forRange(k + 1, a.cols, [&](int c) {
-      a.matrix.store(row, c, narrow<T>(X87(a.load(i, c)) - X87(a.load(k, c)) * multiplier));
+      a.store(i, row, c, narrow<T>(X87(a.load(i, c)) - X87(a.load(k, c)) * multiplier));
     });
   }
 

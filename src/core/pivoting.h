@@ -22,6 +22,8 @@ struct Pivoted {
 
   int rowAt(int i) const { return rowIndex.load(0, i); }
   Element load(int i, int j) const { return matrix.load(rowAt(i), j); }
+  /// Element j of position i, whose row number the caller has read as `row`.
+  void store(int /*i*/, int row, int j, Element x) const { matrix.store(row, j, x); }
 
   /// Gives each row its own number as its position.
   void reset() const {
