@@ -224,7 +224,12 @@ struct DoublesAbreast {
                   !bySize<V>(Plan.few, Plan.many).needsApart());
     constexpr int Packs = bySize<V>(Plan.few, Plan.many).group / lanes<double>;
     const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
-    const auto one = [&](int k) { return norm(src[k], dst[k]); };
+    // An object alone is summed in loops, as a matrix alone is: unrolled, the x87 unit's sums of a
+    // whole matrix spill as 80-bit values.
+    const auto one = [&](int k) {
+      const auto m = src[k];
+      return norm(decltype(m)::with(m.place, int{m.rows}, int{m.cols}), dst[k]);
+    };
     const auto store = [&](int k, const auto& roots) {
       abreast<double, Packs>(dst, k).store(0, 0, roots);
     };
