@@ -42,8 +42,9 @@ scheduled(auto f, auto... arguments) {
   return f(arguments...);
 }
 
-/// The value of all the run-time sizes of the views among the arguments, or 0 if they differ.
-int commonOrder(const auto&... arguments) {
+/// The value of all the run-time sizes of the views among the arguments, or 0 if they differ. It is
+/// inlined into the entry point: out of line, its views would be stored there only to be read back.
+[[gnu::always_inline]] inline int commonOrder(const auto&... arguments) {
   int order = 0;
   bool common = true;
   const auto note = [&]<Size S>(S size) {
