@@ -98,9 +98,9 @@ VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&..
 }
 
 /// Whether an array call of one object of V takes the path of that object alone, as the form for
-/// one object does: unrolled, without reading the controls, and not cut into pieces of a run. So
-/// it goes where the object has a fixed shape of at most 16 elements; for a longer one, the packs
-/// of a run, or those that the controls allow, measured faster.
+/// one object does: without reading the controls (on the x87 unit, in rows unrolled), and not cut
+/// into pieces of a run. So it goes where the object has a fixed shape of at most 16 elements; for
+/// a longer one, the packs of a run, or those that the controls allow, measured faster.
 template <class V>
 inline constexpr bool goesAlone = [] {
   if constexpr (Unrolled<V>) {
@@ -111,7 +111,8 @@ inline constexpr bool goesAlone = [] {
 }();
 
 /// Row by row, in packs of Lane. Where no operand has a gap, the objects go as one run in equal
-/// pieces and a shorter last one, which forms the same sums with fewer and fuller packs.
+/// pieces and a shorter last one, which forms the same sums with fewer and fuller packs; but for a
+/// call of one object that `goesAlone`.
 template <Real Lane, Placed Dst, Operand... Sources>
 VokResult mapPacks(Size auto count, auto formula, Dst dst, const Sources&... sources) {
   if constexpr (Unrolled<Dst> && (ReadsAcross<Lane, Sources> || ...)) {

@@ -101,10 +101,10 @@ enum class OneInArray {
 };
 
 /// The walk `Walk<Sum>`, or `Walk<Sum::OnX87>` where `Sum` stands in for that sum on the x87 unit
-/// and the thread's controls would not give it the bits of that unit. It asks once a call. A call
-/// of one object, whose count is fixed, takes the sum on the x87 unit without asking: reading the
-/// controls costs it more than the SSE sum saves. So does an array call of one object, unless
-/// `One` says that it asks.
+/// and the thread's controls would not give it the bits of that unit. It asks once a call, but for
+/// a call of one object: where the count is fixed, that takes the sum on the x87 unit without
+/// asking, as reading the controls costs it more than the SSE sum saves, and so does an array call
+/// of one object, unless `One` says that it asks.
 template <template <class> class Walk, class Sum, OneInArray One = OneInArray::onX87>
 struct WithSumForControls {
   VokResult operator()(Size auto count, const Operand auto&... operands) const {
