@@ -326,7 +326,8 @@ struct PackedSquare {
     const FactorOf<Factor<N>, A> left(a);
     const FactorOf<Factor<N>, B> right(b);
     if constexpr (spreadsLeft<decltype(left), decltype(right), decltype(dst)>) {
-      if (right.liesApartFrom(dst, count) && rowsLieApart(dst)) {
+      // Not for one object, whose extents and spread cost more than they save.
+      if (count > 1 && right.liesApartFrom(dst, count) && rowsLieApart(dst)) {
         const Spread<N> spread(left(0));
         for (int k = 0; k < count; ++k) multiplyByColumnPairs(n, spread, right.rowsOf(k), dst[k]);
         return vokOk;
