@@ -11,8 +11,10 @@
 // and so says that it holds for its formula.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/arithmetic.h"
 #include "core/orders.h"
@@ -98,5 +100,12 @@ class AloneOnSse {
   static constexpr signed char unread = -1;
   mutable signed char open_ = unread;
 };
+
+/// The route of an object alone of order N whose formula `Work` computes: where that is the x87
+/// unit's, `AloneOnSse<Range>` from the order `From` on, below which reading the controls and
+/// testing the range cost more than SSE saves, and `AloneOn<Work>` otherwise.
+template <ElementRange Range, int From, int N, class Work = X87>
+using AloneRoute =
+    std::conditional_t<std::same_as<Work, X87> && N >= From, AloneOnSse<Range>, AloneOn<Work>>;
 
 }  // namespace vokm

@@ -398,8 +398,7 @@ struct X87Square {
         outOfLine(StoreSquare{}, dst[k], held);
       }
     };
-    const std::conditional_t<N >= productsAloneOnSseFrom, AloneOnSse<productRange>, AloneOn<X87>>
-        route;
+    const AloneRoute<productRange, productsAloneOnSseFrom, N> route;
     const auto one = [&](int k) { outOfLine(X87Product{}, route, n, left(k), right(k), dst[k]); };
     if (fillsACheck<Plan.apart>(count) && left.liesApartFrom(dst, count) &&
         right.liesApartFrom(dst, count)) {

@@ -57,9 +57,8 @@ struct Expand {
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto /*buffer*/, Placed auto dst) const {
     using T = ElementOf<Src>;
-    constexpr bool onSseAlone =
-        std::same_as<DeterminantWork<T>, X87> && decltype(Src::rows)::value >= Plan.aloneOnSseFrom;
-    const std::conditional_t<onSseAlone, AloneOnSse<expansionRange>, AloneOn<DeterminantWork<T>>>
+    const AloneRoute<expansionRange, Plan.aloneOnSseFrom, decltype(Src::rows)::value,
+                     DeterminantWork<T>>
         route;
     const auto one = [&](int k) {
       route([&]<class Work>(Work) { dst[k].store(0, 0, narrow<T>(expansion<Work>(src[k]))); },
