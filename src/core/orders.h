@@ -71,25 +71,46 @@ auto ofOrder(FixedSize auto n, A argument) {
   }
 }
 
-/// Runs f(arguments...), `flattened`. When every matrix among the arguments is N x N and every
-/// vector has N elements, for one N from `Least` (3 or 2) to 6, f receives them `Unrolled`.
+/// Whether an array call of one object of these operands runs with its count fixed at 1, as the
+/// form for one object runs: the walk over the objects and every test of the count then drop out
+/// of the unrolled code. That takes a second copy of each array kernel, so it is kept to the
+/// orders up to `fixesACountOfOneUpToOrder`, beyond which the walk is a small part of a call, and
+/// to arrays whose stored rows hold adjacent elements, as the contiguous kernels see them.
+inline constexpr int fixesACountOfOneUpToOrder = 4;
+
+template <int N, class Count, class... A>
+inline constexpr bool fixesACountOfOne =
+    N <= fixesACountOfOneUpToOrder && !FixedSize<Count> &&
+    ((!A::isArray || A::hasContiguousRows || A::hasContiguousColumns) && ...);
+
+/// f(count, arguments...) with each run-time size of a view taken as N, `flattened`.
+template <int N>
+[[gnu::always_inline]] inline auto atOrder(auto f, Size auto count, const auto&... arguments) {
+  if constexpr (fixesACountOfOne<N, decltype(count), std::remove_cvref_t<decltype(arguments)>...>) {
+    if (count == 1) return flattened(f, fixed<1>, ofOrder(fixed<N>, arguments)...);
+  }
+  return flattened(f, count, ofOrder(fixed<N>, arguments)...);
+}
+
+/// Runs f(count, arguments...), `flattened`. When every matrix among the arguments is N x N and
+/// every vector has N elements, for one N from `Least` (3 or 2) to 6, f receives them `Unrolled`.
 template <int Least = 3>
-auto withOrder(auto f, auto... arguments) {
+auto withOrder(auto f, Size auto count, auto... arguments) {
   static_assert(Least == 2 || Least == 3);
   switch (commonOrder(arguments...)) {
     case 2:
-      if constexpr (Least == 2) return flattened(f, ofOrder(fixed<2>, arguments)...);
-      return flattened(f, arguments...);
+      if constexpr (Least == 2) return atOrder<2>(f, count, arguments...);
+      return flattened(f, count, arguments...);
     case 3:
-      return flattened(f, ofOrder(fixed<3>, arguments)...);
+      return atOrder<3>(f, count, arguments...);
     case 4:
-      return flattened(f, ofOrder(fixed<4>, arguments)...);
+      return atOrder<4>(f, count, arguments...);
     case 5:
-      return flattened(f, ofOrder(fixed<5>, arguments)...);
+      return atOrder<5>(f, count, arguments...);
     case 6:
-      return flattened(f, ofOrder(fixed<6>, arguments)...);
+      return atOrder<6>(f, count, arguments...);
     default:
-      return flattened(f, arguments...);
+      return flattened(f, count, arguments...);
   }
 }
 

@@ -437,7 +437,7 @@ template <class Square>
 struct SquareProducts {
   template <Unrolled A, Unrolled B, Unrolled Dst>
   VokResult operator()(Size auto count, A a, B b, Dst dst) const {
-    if constexpr (!FixedSize<decltype(count)> && decltype(Dst::rows)::value <= 4 &&
+    if constexpr ((A::isArray || B::isArray || Dst::isArray) && decltype(Dst::rows)::value <= 4 &&
                   !(A::isArray && B::isArray &&
                     std::same_as<ElementOf<Dst>, float>)&&SingleOrMayBeGapless<A> &&
                   SingleOrMayBeGapless<B> && SingleOrMayBeGapless<Dst>) {

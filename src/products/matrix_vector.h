@@ -40,8 +40,9 @@ struct SquareVectorProducts {
 };
 
 /// The kernel that sums rows as `Square` does at the orders 3 to 6, and as `Other` does otherwise.
-/// An array call of one object asks for the controls as any other does: on the x87 unit, without
-/// asking, it measured slower from order 4 on.
+/// An array call of one object whose count stays a run-time value (`fixesACountOfOne`) asks for the
+/// controls as any other does: looped so on the x87 unit, without asking, it measured slower from
+/// order 4 on. With the count fixed, the x87 unit's sum without asking is the faster.
 template <class Square, class Other>
 struct MatVec {
   using Kernel = ByOrder<WithSumForControls<SquareVectorProducts, Square, OneInArray::asks>,

@@ -403,11 +403,12 @@ TEST_P(X87SquareKernels, AProductAloneGoesOverDoubleOnlyWithinItsRange) {
 // Where the x87 unit's arithmetic is prescribed, an object whose sums meet two NaNs goes again
 // alone, so a check must see the NaNs of every step that it holds or has stored. The first array
 // factor has two NaNs in the sums of its first row or column, at each place of a check of 32
-// objects stored as they are formed, and of 4 held for it.
+// objects stored as they are formed, and of 4 held for it. (Where SSE2's arithmetic is prescribed,
+// which of two NaNs in one sum comes out is not.)
 TEST(MatrixProducts, TwoNaNsInOneSumGiveTheX87NaNAtEachPlaceOfACheck) {
-  const std::string arrays = "Mul_([mt]a[mt]a?|[mt][mt]a)_64f(_P|_L)?";
-  for (const auto& [name, layout] : kernelsMatching(arrays, Spacing::either)) {
+  for (const auto& [name, layout] : x87SquareKernels()) {
     const Export& e = exportNamed(name);
+    if (!e.has("count")) continue;
     const bool leftIsArray = e.operand("src1").isArray;
     for (const int n : {3, 4, 6}) {
       for (const auto& [first, second] : nanPairs) {
