@@ -47,6 +47,7 @@ TEST(OneObjectInAnArray, TwoNaNsInOneX87ExpressionGiveTheX87NaN) {
       {"vokmDotProduct_vava_32f", {3, 4, 5, 6}, "src1", "src1", 0, -1},
       {"vokmTrace_ma_32f", {3, 4, 5}, "src", "src", -1, -1},
       {"vokmFrobNorm_ma_64f", {3, 4, 6}, "src", "src", -1, -1},
+      {"vokmMul_mva_32f", {3, 4}, "src1", "src2", 0, 1},
   };
   for (const auto& [name, orders, first, second, secondRow, secondCol] : cases) {
     for (const int n : orders) {
