@@ -93,7 +93,14 @@ class AloneOnSse {
   /// f(double{}) or f(X87{}): f computes the object's formula over the type of its argument.
   auto operator()(auto f, const auto&... operands) const {
     if (open_ == unread) open_ = sseMatchesX87();
-    return open_ && outOfLine(AllWithin<Range>{}, operands...) ? f(double{}) : f(X87{});
+    if (open_ && outOfLine(AllWithin<Range>{}, operands...)) {
+      // The formula reads its elements after the test. The test writes no memory, so the compiler
+      // may load them before it, and then holds them across the call on the stack, copied there
+      // through general registers.
+      asm("" ::: "memory");
+      return f(double{});
+    }
+    return f(X87{});
   }
 
  private:
