@@ -322,7 +322,7 @@ inline constexpr bool spreadsLeft =
 /// of the cost, have their own copy of it.
 struct PackedSquare {
   template <int N, class A, class B>
-  VokResult operator()(int count, Fixed<N> n, A a, B b, Unrolled auto dst) const {
+  VokResult operator()(Size auto count, Fixed<N> n, A a, B b, Unrolled auto dst) const {
     const FactorOf<Factor<N>, A> left(a);
     const FactorOf<Factor<N>, B> right(b);
     if constexpr (spreadsLeft<decltype(left), decltype(right), decltype(dst)>) {
@@ -380,7 +380,7 @@ struct X87Square {
   static_assert(!Plan.held.needsApart() && !Plan.heldAtOrder3.needsApart());
 
   template <int N, class A, class B>
-  VokResult operator()(int count, Fixed<N> n, A a, B b, Unrolled auto dst) const {
+  VokResult operator()(Size auto count, Fixed<N> n, A a, B b, Unrolled auto dst) const {
     const FactorOf<Factor<N>, A> left(a);
     const FactorOf<Factor<N>, B> right(b);
     constexpr bool contiguous = decltype(dst)::hasContiguousRows;
@@ -413,7 +413,7 @@ struct X87Square {
 template <class Square>
 struct ScheduledAtOrder4 {
   template <int N, class A, class B, class Dst>
-  VokResult operator()(int count, Fixed<N> n, A a, B b, Dst dst) const {
+  VokResult operator()(Size auto count, Fixed<N> n, A a, B b, Dst dst) const {
     if constexpr (N == 4 && Dst::hasContiguousRows &&
                   !spreadsLeft<FactorOf<Factor<N>, A>, FactorOf<Factor<N>, B>, Dst> &&
                   (target::schedulesDoubleProductsOfOrder4 ||
@@ -453,8 +453,10 @@ struct SquareProducts {
   static VokResult products(Size auto count, A a, B b, Dst dst) {
     // Each square makes its factors from the views: passed by value, factors would be copied
     // again, a single one with its copy, and each view in them read back in 16-byte loads from the
-    // 4- and 8-byte stores that have just built it.
-    return Square{}(int{count}, fixed<decltype(Dst::rows)::value>, a, b, dst);
+    // 4- and 8-byte stores that have just built it. The count goes on as it is, so that a fixed
+    // one reaches a square `scheduled` out of line: as an `int`, a call of one object would share
+    // that square with the arrays, its loops kept, through a call that stacks the views again.
+    return Square{}(count, fixed<decltype(Dst::rows)::value>, a, b, dst);
   }
 };
 
