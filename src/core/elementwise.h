@@ -223,7 +223,8 @@ struct StoringLast {
 
 /// The kernel that takes the path `Small`, unrolled, at the orders 3 to 6, and `Other` at every
 /// other size. At 3 to 6 a single source beside an array is read once, before the first object; at
-/// other sizes it is read again for each.
+/// other sizes it is read again for each. A call whose count is fixed at 1 reads it where it lies,
+/// as the form for one object does: held, its copy cost as much as the rest of the call.
 template <class Formula, class Small, class Other>
 struct MapByOrder {
   /// The operands are the formula's, and then `dst`.
@@ -235,7 +236,7 @@ struct MapByOrder {
   VokResult operator()(Size auto count, Dst dst, Operand auto... sources) const {
     if constexpr (!Unrolled<Dst>) {
       return Other::map(count, Formula{}, dst, sources...);
-    } else if constexpr (Dst::isArray) {
+    } else if constexpr (Dst::isArray && !FixedSize<decltype(count)>) {
       return Small::map(count, Formula{}, dst, holdIfSingle(sources)...);
     } else {
       return Small::map(count, Formula{}, dst, sources...);
