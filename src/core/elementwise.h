@@ -100,7 +100,9 @@ VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&..
 /// Whether an array call of one object of V takes the path of that object alone, as the form for
 /// one object does: without reading the controls (on the x87 unit, in rows unrolled), and not cut
 /// into pieces of a run. So it goes where the object has a fixed shape of at most 16 elements; for
-/// a longer one, the packs of a run, or those that the controls allow, measured faster.
+/// a longer one, the packs of a run, or those that the controls allow, measured faster. Where
+/// `withOrder` fixes the count at 1 (`fixesACountOfOne`), the tests of the count fold away; the
+/// run-time test serves the calls whose count it leaves an `int`, vectors of 5 and 6 elements.
 template <class V>
 inline constexpr bool goesAlone = [] {
   if constexpr (Unrolled<V>) {
