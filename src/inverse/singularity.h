@@ -62,8 +62,9 @@ void divide(const Local<Work, N, N>& adjugate, Work reciprocal, Quotient<Work, N
 
 /// inverse = adjugate * (1 / determinant), as elements or as a `Quotient`. Fails if the determinant
 /// fails its test, or if it is so large that the reciprocal vanishes and would erase the result.
-template <class Test, class Work, int N>
-bool divideAdjugate(const Local<Work, N, N>& adjugate, Work determinant, auto& inverse) {
+template <class Test, class Work>
+bool divideAdjugate(const auto& adjugate, Work determinant, auto& inverse) {
+  constexpr int N = decltype(std::remove_cvref_t<decltype(inverse)>::rows)::value;
   const auto fails = [](bool failure) {
     return failuresMarkedRare<Work, N> ? __builtin_expect(failure, false) : failure;
   };
