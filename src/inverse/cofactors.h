@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/packs.h"
+#include "core/target.h"
 #include "inverse/singularity.h"
 
 namespace vokm::inverse {
@@ -35,14 +36,14 @@ Work formedHere(Work x) {
   return x;
 }
 
-/// Cofactors (i, j) and (i, j + 1) of an even j. Each term is a triple product whose factors from
-/// columns 2 and 3 (j = 0), its right operand, or from columns 0 and 1 (j = 2), its left operand,
-/// are multiplied first, so that the two cofactors share that inner product term by term. The other
-/// factor of each comes from the column that the other cofactor leaves out.
+/// Cofactors (i, j) and (i, j + 1) of an even j, unsigned, from kept(r, c): element r, c of the
+/// three rows that they keep. Each term is a triple product whose factors from columns 2 and 3
+/// (j = 0), its right operand, or from columns 0 and 1 (j = 2), its left operand, are multiplied
+/// first, so that the two cofactors share that inner product term by term. The other factor of
+/// each comes from the column that the other cofactor leaves out.
 template <InnerProducts products, class Work>
-std::array<Work, 2> cofactorPair(const Local<Work, 4, 4>& a, int i, int j) {
+std::array<Work, 2> unsignedCofactorPair(auto kept, int j) {
   const auto here = [](Work x) { return formedHere<products>(x); };
-  const auto kept = [&](int r, int c) { return a.load(r + (r >= i), c); };
   std::array<Work, 2> sums;
   forEach(fixed<6>, [&](int k) {
     const auto [p, q, r, odd] = expansion[k];
@@ -53,7 +54,34 @@ std::array<Work, 2> cofactorPair(const Local<Work, 4, 4>& a, int i, int j) {
       sums[d] = k == 0 ? term : odd ? sums[d] - term : sums[d] + term;
     });
   });
+  return sums;
+}
+
+/// Cofactors (i, j) and (i, j + 1) of an even j.
+template <InnerProducts products, class Work>
+std::array<Work, 2> cofactorPair(const Local<Work, 4, 4>& a, int i, int j) {
+  auto sums = unsignedCofactorPair<products, Work>(
+      [&](int r, int c) { return a.load(r + (r >= i), c); }, j);
   forEach(fixed<2>, [&](int d) { sums[d] = (i + j + d) % 2 == 0 ? sums[d] : -sums[d]; });
+  return sums;
+}
+
+/// The cofactors (i, j) and (i, j + 1) of an even j of one matrix of `double`, and those of row
+/// i + 1 of an even i beside them: lane 0 of each pack is row i, lane 1 row i + 1. Each lane does
+/// the operations of its row's `cofactorPair` in their order, so the bits are those of the rows one
+/// at a time.
+template <InnerProducts products>
+std::array<DoublePack, 2> cofactorPairsAbreast(const Local<double, 4, 4>& a, int i, int j) {
+  auto sums = unsignedCofactorPair<products, DoublePack>(
+      [&](int r, int c) {
+        return DoublePack{a.load(r + (r >= i), c), a.load(r + (r >= i + 1), c)};
+      },
+      j);
+  // Of rows i and i + 1, one is negated in each cofactor.
+  forEach(fixed<2>, [&](int d) {
+    const DoublePack negated = (i + j + d) % 2 == 0 ? DoublePack{0.0, -0.0} : DoublePack{-0.0, 0.0};
+    sums[d] = DoublePack(_mm_xor_pd(sums[d], negated));
+  });
   return sums;
 }
 
@@ -64,10 +92,20 @@ bool invertByCofactors(const Local<Work, N, N>& a, auto& inverse) {
   if constexpr (N == 3) {
     forEach(fixed<3>, fixed<3>, [&](int r, int c) { adjugate.store(r, c, cofactor(a, c, r)); });
   } else {
-    forEach(fixed<2>, fixed<4>, [&](int half, int i) {
-      const auto pair = cofactorPair<products>(a, i, 2 * half);
-      forEach(fixed<2>, [&](int d) { adjugate.store(2 * half + d, i, pair[d]); });
-    });
+    if constexpr (std::same_as<Work, double> && target::pairsRowsOfOneDoubleInverse) {
+      // The rows of each even pair go side by side, a lane each.
+      forEach(fixed<2>, fixed<2>, [&](int half, int rows) {
+        const auto pairs = cofactorPairsAbreast<products>(a, 2 * rows, 2 * half);
+        forEach(fixed<2>, fixed<2>, [&](int d, int lane) {
+          adjugate.store(2 * half + d, 2 * rows + lane, pairs[d][lane]);
+        });
+      });
+    } else {
+      forEach(fixed<2>, fixed<4>, [&](int half, int i) {
+        const auto pair = cofactorPair<products>(a, i, 2 * half);
+        forEach(fixed<2>, [&](int d) { adjugate.store(2 * half + d, i, pair[d]); });
+      });
+    }
   }
   const auto term = [&](int r) { return a.load(r, 0) * adjugate.load(0, r); };
   Work odd = term(1);
