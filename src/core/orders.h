@@ -6,6 +6,7 @@
 
 #include <type_traits>
 
+#include "core/target.h"
 #include "core/views.h"
 
 namespace vokm {
@@ -74,13 +75,11 @@ auto ofOrder(FixedSize auto n, A argument) {
 /// Whether an array call of one object of these operands runs with its count fixed at 1, as the
 /// form for one object runs: the walk over the objects and every test of the count then drop out
 /// of the unrolled code. That takes a second copy of each array kernel, so it is kept to the
-/// orders up to `fixesACountOfOneUpToOrder`, beyond which the walk is a small part of a call, and
-/// to arrays whose stored rows hold adjacent elements, as the contiguous kernels see them.
-inline constexpr int fixesACountOfOneUpToOrder = 4;
-
+/// orders up to `target::fixesACountOfOneUpToOrder` and to arrays whose stored rows hold adjacent
+/// elements, as the contiguous kernels see them.
 template <int N, class Count, class... A>
 inline constexpr bool fixesACountOfOne =
-    N <= fixesACountOfOneUpToOrder && !FixedSize<Count> &&
+    N <= target::fixesACountOfOneUpToOrder && !FixedSize<Count> &&
     ((!A::isArray || A::hasContiguousRows || A::hasContiguousColumns) && ...);
 
 /// f(count, arguments...) with each run-time size of a view taken as N, `flattened`.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/target.h"
 #include "support/call.h"
 
 namespace vokm::test {
@@ -31,6 +32,12 @@ NaNs nansOf(int elementSize) {
           0xFFF8000000000002};
 }
 
+/// Those of the orders at which an array call of one object runs with its count fixed.
+std::vector<int> fixedCountOrders(std::vector<int> orders) {
+  std::erase_if(orders, [](int n) { return n > target::fixesACountOfOneUpToOrder; });
+  return orders;
+}
+
 TEST(OneObjectInAnArray, TwoNaNsInOneX87ExpressionGiveTheX87NaN) {
   // Each case puts the two NaNs at the places (r, c) of its operands, which meet in one element
   // of the result, (0, 0), or in its one sum.
@@ -47,7 +54,8 @@ TEST(OneObjectInAnArray, TwoNaNsInOneX87ExpressionGiveTheX87NaN) {
       {"vokmDotProduct_vava_32f", {3, 4, 5, 6}, "src1", "src1", 0, -1},
       {"vokmTrace_ma_32f", {3, 4, 5}, "src", "src", -1, -1},
       {"vokmFrobNorm_ma_64f", {3, 4, 6}, "src", "src", -1, -1},
-      {"vokmMul_mva_32f", {3, 4}, "src1", "src2", 0, 1},
+      // Of the orders whose count of one the target fixes, which then asks nothing.
+      {"vokmMul_mva_32f", fixedCountOrders({3, 4, 5, 6}), "src1", "src2", 0, 1},
   };
   for (const auto& [name, orders, first, second, secondRow, secondCol] : cases) {
     for (const int n : orders) {
