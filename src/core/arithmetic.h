@@ -37,6 +37,8 @@ class X87 {
   friend bool operator>(X87 a, X87 b) { return b < a; }
   friend bool operator>=(X87 a, X87 b) { return b <= a; }
 
+  /// a, held in the x87 unit's top register here: operations after it cannot move before it.
+  friend X87 pinned(X87 a) { return X87(a.pinned()); }
   friend X87 abs(X87 a) { return X87(__builtin_fabsl(a.value_)); }
   friend X87 sqrt(X87 a) { return X87(__builtin_sqrtl(a.value_)); }
 

@@ -13,7 +13,9 @@
 
 namespace vokm::reductions {
 
-/// Row by row, one square at a time.
+/// Row by row, one square at a time. On the x87 unit the sum is pinned after each term: an unrolled
+/// matrix then holds one sum in the registers, where the compiler otherwise formed its squares
+/// first and spilled them as 80-bit values.
 template <class Work>
 struct OneByOne {
   static Work sumOfSquares(const Matrix auto& m) {
@@ -21,6 +23,7 @@ struct OneByOne {
     forEach(m.rows, m.cols, [&](int r, int c) {
       const Work x(m.load(r, c));
       sum = sum + x * x;
+      if constexpr (std::same_as<Work, X87>) sum = pinned(sum);
     });
     return sum;
   }
@@ -224,12 +227,7 @@ struct DoublesAbreast {
                   !bySize<V>(Plan.few, Plan.many).needsApart());
     constexpr int Packs = bySize<V>(Plan.few, Plan.many).group / lanes<double>;
     const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
-    // An object alone is summed in loops, as a matrix alone is: unrolled, the x87 unit's sums of a
-    // whole matrix spill as 80-bit values.
-    const auto one = [&](int k) {
-      const auto m = src[k];
-      return norm(decltype(m)::with(m.place, int{m.rows}, int{m.cols}), dst[k]);
-    };
+    const auto one = [&](int k) { return norm(src[k], dst[k]); };
     const auto store = [&](int k, const auto& roots) {
       abreast<double, Packs>(dst, k).store(0, 0, roots);
     };

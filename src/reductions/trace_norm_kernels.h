@@ -65,7 +65,7 @@ using Only3x3 = ShapeList<Square<3>>;
 using FrobNorm_32f  = ByShape<SmallSquares, FrobNorm<OneByOne<float>>,
                               ByContiguity<FrobNorm<InRuns<float>>, FrobNorm<OneByOne<float>>>>;
 using FrobNormP_32f = FrobNorm<TwoByTwo<float>>;
-using FrobNorm_64f  = UntestedX87;
+using FrobNorm_64f  = ByShape<SmallSquares, UntestedX87, UntestedX87>;
 using FrobNormP_64f = FrobNorm<TwoByTwo<X87>, ZeroTest::below>;
 
 //                                          unrolled      their norms    other shapes
