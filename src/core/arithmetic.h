@@ -37,7 +37,8 @@ class X87 {
   friend bool operator>(X87 a, X87 b) { return b < a; }
   friend bool operator>=(X87 a, X87 b) { return b <= a; }
 
-  /// a, held in the x87 unit's top register here: operations after it cannot move before it.
+  /// a, as a value that must sit in the x87 unit's top register here. A sum pinned after each term
+  /// grows in one register, term by term, where the compiler would otherwise form its terms first.
   friend X87 pinned(X87 a) { return X87(a.pinned()); }
   friend X87 abs(X87 a) { return X87(__builtin_fabsl(a.value_)); }
   friend X87 sqrt(X87 a) { return X87(__builtin_sqrtl(a.value_)); }
