@@ -91,21 +91,19 @@ bool invertByCofactors(const Local<Work, N, N>& a, auto& inverse) {
   Local<Work, N, N> adjugate;
   if constexpr (N == 3) {
     forEach(fixed<3>, fixed<3>, [&](int r, int c) { adjugate.store(r, c, cofactor(a, c, r)); });
+  } else if constexpr (std::same_as<Work, double> && target::pairsRowsOfOneDoubleInverse) {
+    // The rows of each even pair go side by side, a lane each.
+    forEach(fixed<2>, fixed<2>, [&](int half, int rows) {
+      const auto pairs = cofactorPairsAbreast<products>(a, 2 * rows, 2 * half);
+      forEach(fixed<2>, fixed<2>, [&](int d, int lane) {
+        adjugate.store(2 * half + d, 2 * rows + lane, pairs[d][lane]);
+      });
+    });
   } else {
-    if constexpr (std::same_as<Work, double> && target::pairsRowsOfOneDoubleInverse) {
-      // The rows of each even pair go side by side, a lane each.
-      forEach(fixed<2>, fixed<2>, [&](int half, int rows) {
-        const auto pairs = cofactorPairsAbreast<products>(a, 2 * rows, 2 * half);
-        forEach(fixed<2>, fixed<2>, [&](int d, int lane) {
-          adjugate.store(2 * half + d, 2 * rows + lane, pairs[d][lane]);
-        });
-      });
-    } else {
-      forEach(fixed<2>, fixed<4>, [&](int half, int i) {
-        const auto pair = cofactorPair<products>(a, i, 2 * half);
-        forEach(fixed<2>, [&](int d) { adjugate.store(2 * half + d, i, pair[d]); });
-      });
-    }
+    forEach(fixed<2>, fixed<4>, [&](int half, int i) {
+      const auto pair = cofactorPair<products>(a, i, 2 * half);
+      forEach(fixed<2>, [&](int d) { adjugate.store(2 * half + d, i, pair[d]); });
+    });
   }
   const auto term = [&](int r) { return a.load(r, 0) * adjugate.load(0, r); };
   Work odd = term(1);
