@@ -228,6 +228,8 @@ struct DoublesAbreast {
     constexpr int Packs = bySize<V>(Plan.few, Plan.many).group / lanes<double>;
     const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
     const auto one = [&](int k) { return norm(src[k], dst[k]); };
+    // One matrix goes alone, as the form for one matrix does, past the tests of runs and groups.
+    if (count == 1) return one(0);
     const auto store = [&](int k, const auto& roots) {
       abreast<double, Packs>(dst, k).store(0, 0, roots);
     };
