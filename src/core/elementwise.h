@@ -102,8 +102,8 @@ VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&..
 /// into pieces of a run. So it goes where the object has a fixed shape of at most 16 elements; for
 /// a longer one, the packs of a run, or those that the controls allow, measured faster. Where
 /// `withOrder` fixes the count at 1 (`fixesACountOfOne`), the tests of the count fold away; the
-/// run-time test serves the calls whose count it leaves an `int`, in the DLL vectors of 5 and 6
-/// elements.
+/// run-time test serves the calls whose count it leaves an `int`, of arrays whose elements are not
+/// adjacent.
 template <class V>
 inline constexpr bool goesAlone = [] {
   if constexpr (Unrolled<V>) {

@@ -6,7 +6,6 @@
 
 #include <type_traits>
 
-#include "core/target.h"
 #include "core/views.h"
 
 namespace vokm {
@@ -74,18 +73,16 @@ auto ofOrder(FixedSize auto n, A argument) {
 
 /// Whether an array call of one object of these operands runs with its count fixed at 1, as the
 /// form for one object runs: the walk over the objects and every test of the count then drop out
-/// of the unrolled code. That takes a second copy of each array kernel, so it is kept to the
-/// orders up to `target::fixesACountOfOneUpToOrder` and to arrays whose stored rows hold adjacent
-/// elements, as the contiguous kernels see them.
-template <int N, class Count, class... A>
+/// of the unrolled code. That takes a second copy of each array kernel, so it is kept to arrays
+/// whose stored rows hold adjacent elements, as the contiguous kernels see them.
+template <class Count, class... A>
 inline constexpr bool fixesACountOfOne =
-    N <= target::fixesACountOfOneUpToOrder && !FixedSize<Count> &&
-    ((!A::isArray || A::hasContiguousRows || A::hasContiguousColumns) && ...);
+    !FixedSize<Count> && ((!A::isArray || A::hasContiguousRows || A::hasContiguousColumns) && ...);
 
 /// f(count, arguments...) with each run-time size of a view taken as N, `flattened`.
 template <int N>
 [[gnu::always_inline]] inline auto atOrder(auto f, Size auto count, const auto&... arguments) {
-  if constexpr (fixesACountOfOne<N, decltype(count), std::remove_cvref_t<decltype(arguments)>...>) {
+  if constexpr (fixesACountOfOne<decltype(count), std::remove_cvref_t<decltype(arguments)>...>) {
     if (count == 1) return flattened(f, fixed<1>, ofOrder(fixed<N>, arguments)...);
   }
   return flattened(f, count, ofOrder(fixed<N>, arguments)...);

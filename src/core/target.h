@@ -23,13 +23,6 @@ inline constexpr int copiesDoublesThroughSseUpToOrder = is32Bit ? 4 : 0;
 /// retire, where each half takes its store's data at once.
 inline constexpr bool readsDoubleArgumentsInHalves = is32Bit;
 
-// The walk of an array (core/orders.h).
-
-/// An array call of one object runs with its count fixed at 1 up to this order
-/// (`fixesACountOfOne`). Each such kernel then has a second copy: at the orders 5 and 6 as well,
-/// the DLL would outgrow its budget.
-inline constexpr int fixesACountOfOneUpToOrder = is32Bit ? 4 : 6;
-
 // Reductions (reductions/).
 
 /// A reduction by shape tests the shapes of its source in the entry point, which then passes the

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/target.h"
 #include "support/call.h"
 
 namespace vokm::test {
@@ -32,12 +31,6 @@ NaNs nansOf(int elementSize) {
           0xFFF8000000000002};
 }
 
-/// Those of the orders at which an array call of one object runs with its count fixed.
-std::vector<int> fixedCountOrders(std::vector<int> orders) {
-  std::erase_if(orders, [](int n) { return n > target::fixesACountOfOneUpToOrder; });
-  return orders;
-}
-
 TEST(OneObjectInAnArray, TwoNaNsInOneX87ExpressionGiveTheX87NaN) {
   // Each case puts the two NaNs at the places (r, c) of its operands, which meet in one element
   // of the result, (0, 0), or in its one sum.
@@ -54,8 +47,8 @@ TEST(OneObjectInAnArray, TwoNaNsInOneX87ExpressionGiveTheX87NaN) {
       {"vokmDotProduct_vava_32f", {3, 4, 5, 6}, "src1", "src1", 0, -1},
       {"vokmTrace_ma_32f", {3, 4, 5}, "src", "src", -1, -1},
       {"vokmFrobNorm_ma_64f", {3, 4, 6}, "src", "src", -1, -1},
-      // Of the orders whose count of one the target fixes, which then asks nothing.
-      {"vokmMul_mva_32f", fixedCountOrders({3, 4, 5, 6}), "src1", "src2", 0, 1},
+      // Its count of one fixed, it then asks nothing.
+      {"vokmMul_mva_32f", {3, 4, 5, 6}, "src1", "src2", 0, 1},
   };
   for (const auto& [name, orders, first, second, secondRow, secondCol] : cases) {
     for (const int n : orders) {

@@ -42,10 +42,10 @@ TEST(Dll, StandsAlone) {
     EXPECT_TRUE(!section.writable || isTheLoaders) << section.name;
   }
   for (int reason = 0; reason < 4; ++reason) EXPECT_EQ(dll.callEntry(reason), 1);
-  // A budget against instantiations gone wild: the 637 exports take about 5.0 MB, most of it the
-  // closed forms of orders 3 to 6 unrolled for each description, and for arrays of one object up
-  // to order 4 once more.
-  EXPECT_LT(dll.fileSize, 5u << 20);
+  // A budget against instantiations gone wild: the 637 exports take about 5.6 MB, most of it the
+  // closed forms of orders 3 to 6 unrolled for each description, and for arrays of one object once
+  // more.
+  EXPECT_LT(dll.fileSize, 6u << 20);
 }
 
 TEST(Dll, CarriesItsVersionResource) {
