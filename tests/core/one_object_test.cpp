@@ -43,7 +43,7 @@ TEST(OneObjectInAnArray, TwoNaNsInOneX87ExpressionGiveTheX87NaN) {
       {"vokmAdd_mama_32f", {3, 4}, "src1", "src2", 0, 0},
       {"vokmAdd_mama_64f", {3, 4}, "src1", "src2", 0, 0},
       {"vokmSub_mam_64f", {3, 4}, "src1", "src2", 0, 0},
-      {"vokmSaxpy_vava_32f", {3, 6}, "src1", "src2", 0, 0},
+      {"vokmSaxpy_vava_32f", {3, 5, 6}, "src1", "src2", 0, 0},
       {"vokmDotProduct_vava_32f", {3, 4, 5, 6}, "src1", "src1", 0, -1},
       {"vokmTrace_ma_32f", {3, 4, 5}, "src", "src", -1, -1},
       {"vokmFrobNorm_ma_64f", {3, 4, 6}, "src", "src", -1, -1},
