@@ -193,7 +193,12 @@ constexpr Choice bySize(Choice few, Choice many) {
 /// additions, which each wait for the one before.
 template <NormsPlan Plan>
 struct FloatsAbreast {
-  VokResult operator()(int count, Placed auto src, Placed auto dst) const {
+  VokResult operator()(int count, Placed auto source, Placed auto destination) const {
+    // The walk's lambdas take the addresses of these copies, not of the parameters, which the
+    // compiler may then pass in registers. A strided view in memory is built by the entry point in
+    // 4- and 8-byte stores and read back in 16-byte loads, which wait for them.
+    const auto src = source;
+    const auto dst = destination;
     constexpr int Packs = bySize<decltype(src)>(Plan.fewPacks, Plan.manyPacks);
     const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
     const auto one = [&](int k) { norm(src[k], dst[k]); };
@@ -220,7 +225,9 @@ struct FloatsAbreast {
 /// step's sums are computed, so that they overlap its additions.
 template <GatedNormsPlan Plan>
 struct DoublesAbreast {
-  VokResult operator()(int count, Placed auto src, Placed auto dst) const {
+  VokResult operator()(int count, Placed auto source, Placed auto destination) const {
+    const auto src = source;  // copies, as in `FloatsAbreast`
+    const auto dst = destination;
     using V = decltype(src);
     static_assert(bySize<V>(Plan.few, Plan.many).group ==
                       bySize<V>(Plan.fewApart, Plan.manyApart).group &&
