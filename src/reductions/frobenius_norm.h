@@ -194,13 +194,16 @@ constexpr Choice bySize(Choice few, Choice many) {
 template <NormsPlan Plan>
 struct FloatsAbreast {
   VokResult operator()(int count, Placed auto source, Placed auto destination) const {
+    const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
+    // One matrix goes alone, as the form for one matrix does, past the tests of runs and groups,
+    // on the views as passed: the copies below live in memory.
+    if (count == 1) return norm(source[0], destination[0]);
     // The walk's lambdas take the addresses of these copies, not of the parameters, which the
     // compiler may then pass in registers. A strided view in memory is built by the entry point in
     // 4- and 8-byte stores and read back in 16-byte loads, which wait for them.
     const auto src = source;
     const auto dst = destination;
     constexpr int Packs = bySize<decltype(src)>(Plan.fewPacks, Plan.manyPacks);
-    const FrobeniusNormOf<OneByOne<float>, ZeroTest::none> norm;
     const auto one = [&](int k) { norm(src[k], dst[k]); };
     return inRunsOfObjects(src, [&](auto runs, auto length) {
       const auto sums = [&]<int N>(int k, Fixed<N>) {
@@ -226,6 +229,9 @@ struct FloatsAbreast {
 template <GatedNormsPlan Plan>
 struct DoublesAbreast {
   VokResult operator()(int count, Placed auto source, Placed auto destination) const {
+    const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
+    // One matrix goes alone, as in `FloatsAbreast`.
+    if (count == 1) return norm(source[0], destination[0]);
     const auto src = source;  // copies, as in `FloatsAbreast`
     const auto dst = destination;
     using V = decltype(src);
@@ -233,10 +239,7 @@ struct DoublesAbreast {
                       bySize<V>(Plan.fewApart, Plan.manyApart).group &&
                   !bySize<V>(Plan.few, Plan.many).needsApart());
     constexpr int Packs = bySize<V>(Plan.few, Plan.many).group / lanes<double>;
-    const FrobeniusNormOf<OneByOne<X87>, ZeroTest::none> norm;
     const auto one = [&](int k) { return norm(src[k], dst[k]); };
-    // One matrix goes alone, as the form for one matrix does, past the tests of runs and groups.
-    if (count == 1) return one(0);
     const auto store = [&](int k, const auto& roots) {
       abreast<double, Packs>(dst, k).store(0, 0, roots);
     };

@@ -39,11 +39,11 @@ using TraceArrayLGeneral_64f = Trace<Rotated<X87>,      FromZero<X87>>;
 template <class Squares, ZeroTest Test = ZeroTest::atLeast>
 using FrobNorm = EachObjectLooped<FrobeniusNormOf<Squares, Test>>;
 
-using Untested32f = AtAnySize<FloatsAbreast<{.fewPacks = 2, .manyPacks = 3}>>;
+using Untested32f = AtAnySizeOneFixed<FloatsAbreast<{.fewPacks = 2, .manyPacks = 3}>>;
 using UntestedX87 = FrobNorm<OneByOne<X87>, ZeroTest::none>;
 /// More packs to a step for the larger shapes, where a matrix's additions have more to overlap, and
 /// longer checks where the norms lie apart from the matrices, since their stores need not wait.
-using UntestedGated = AtAnySize<
+using UntestedGated = AtAnySizeOneFixed<
     DoublesAbreast<{.few = {.group = 4, .steps = 8},
                     .many = {.group = 8, .steps = 4},
                     .fewApart = {.group = 4, .steps = 64, .stores = StoreTime::afterTheNext},

@@ -241,26 +241,31 @@ TEST(FrobNorm, TwoNaNsInOneSumGiveTheX87NaNAtEachPlaceOfACheck) {
   }
 }
 
-/// A matrix alone in an array of doubles is summed as a matrix alone is, in the same order on the
-/// x87 unit: the elements span many binades, so that another order rounds otherwise.
+/// A matrix alone in an array is summed as a matrix alone is, in the same order: of doubles on the
+/// x87 unit, of floats over SSE. The elements span many binades, so that another order rounds
+/// otherwise, and their sums lie far above the epsilon that the form for one float matrix tests.
 TEST(FrobNorm, AMatrixAloneInAnArrayIsSummedAsOneAlone) {
   std::mt19937 generator(34);
   std::uniform_int_distribution<int> binade(-30, 30);
-  for (const int n : {3, 4, 6}) {
-    for (int trial = 0; trial < 20; ++trial) {
-      Dense a = Dense::random(n, n, generator);
-      for (int i = 0; i < n * n; ++i)
-        a(i / n, i % n) = std::ldexp(a(i / n, i % n), binade(generator));
-      Call one("vokmFrobNorm_m_64f", Sizes(n).with("height", n));
-      Call alone("vokmFrobNorm_ma_64f", Sizes(n).with("height", n).with("count", 1));
-      one.write("src", 0, a);
-      alone.write("src", 0, a);
-      for (const Controls controls : everyControlState()) {
-        one.scribble("dst", 1);
-        alone.scribble("dst", 2);
-        ASSERT_EQ(one.run(controls), vokOk);
-        ASSERT_EQ(alone.run(controls), vokOk);
-        EXPECT_EQ(alone.bytes("dst"), one.bytes("dst")) << a << ", " << controls;
+  for (const char* type : {"32f", "64f"}) {
+    for (const int n : {3, 4, 6}) {
+      for (int trial = 0; trial < 20; ++trial) {
+        Dense a = Dense::random(n, n, generator);
+        for (int i = 0; i < n * n; ++i)
+          a(i / n, i % n) = std::ldexp(a(i / n, i % n), binade(generator));
+        a(0, 0) = 1;
+        Call one("vokmFrobNorm_m_" + std::string(type), Sizes(n).with("height", n));
+        Call alone("vokmFrobNorm_ma_" + std::string(type),
+                   Sizes(n).with("height", n).with("count", 1));
+        one.write("src", 0, a);
+        alone.write("src", 0, a);
+        for (const Controls controls : everyControlState()) {
+          one.scribble("dst", 1);
+          alone.scribble("dst", 2);
+          ASSERT_EQ(one.run(controls), vokOk);
+          ASSERT_EQ(alone.run(controls), vokOk);
+          EXPECT_EQ(alone.bytes("dst"), one.bytes("dst")) << type << ": " << a << ", " << controls;
+        }
       }
     }
   }
