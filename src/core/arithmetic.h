@@ -71,6 +71,18 @@ T narrow(auto x) {
   return static_cast<T>(x);
 }
 
+/// x, as a value that must sit in an SSE register here, as `pinned` of `X87` says for the x87
+/// unit: a sum pinned after each term grows in one register, term by term, where the compiler
+/// would otherwise load all its terms first and spill them.
+inline float pinned(float x) {
+  asm("" : "+x"(x));
+  return x;
+}
+inline double pinned(double x) {
+  asm("" : "+x"(x));
+  return x;
+}
+
 inline float abs(float x) { return __builtin_fabsf(x); }
 inline double abs(double x) { return __builtin_fabs(x); }
 inline float sqrt(float x) { return __builtin_sqrtf(x); }

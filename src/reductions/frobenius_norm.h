@@ -13,17 +13,16 @@
 
 namespace vokm::reductions {
 
-/// Row by row, one square at a time. On the x87 unit the sum is pinned after each term: an unrolled
-/// matrix then holds one sum in the registers, where the compiler otherwise formed its squares
-/// first and spilled them as 80-bit values.
+/// Row by row, one square at a time. The sum is pinned after each term: an unrolled matrix then
+/// holds one sum in the registers and reads each element as its term comes, where the compiler
+/// otherwise loaded the elements first and spilled them, on the x87 unit as 80-bit squares.
 template <class Work>
 struct OneByOne {
   static Work sumOfSquares(const Matrix auto& m) {
     Work sum{};
     forEach(m.rows, m.cols, [&](int r, int c) {
       const Work x(m.load(r, c));
-      sum = sum + x * x;
-      if constexpr (std::same_as<Work, X87>) sum = pinned(sum);
+      sum = pinned(sum + x * x);
     });
     return sum;
   }
