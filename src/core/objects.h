@@ -83,15 +83,13 @@ struct AtAnySize {
 };
 
 /// `AtAnySize`, with an array call of one object run with its count `Fixed` at 1, as the form for
-/// one object runs, where `fixesACountOfOne` allows it: the walk's tests of runs and groups then
-/// drop out, and the copy of it that takes one object keeps its views in registers.
+/// one object runs (`flattenedFixingACountOfOne`): the walk's tests of runs and groups then drop
+/// out, and the copy of it that takes one object keeps its views in registers.
 template <class Walk>
 struct AtAnySizeOneFixed {
   static VokResult run(Size auto count, Operand auto... operands) {
-    if constexpr (fixesACountOfOne<decltype(count), decltype(operands)...>) {
-      if (count == 1) return flattened(Walk{}, fixed<1>, operands...);
-    }
-    return flattened(Walk{}, count, operands...);
+    return flattenedFixingACountOfOne(
+        Walk{}, count, [](const auto& operand) { return operand; }, operands...);
   }
 };
 

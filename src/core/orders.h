@@ -79,13 +79,22 @@ template <class Count, class... A>
 inline constexpr bool fixesACountOfOne =
     !FixedSize<Count> && ((!A::isArray || A::hasContiguousRows || A::hasContiguousColumns) && ...);
 
-/// f(count, arguments...) with each run-time size of a view taken as N, `flattened`.
+/// f(count, view(arguments)...), `flattened`, and with its count `Fixed` at 1 where that count is 1
+/// and `fixesACountOfOne` allows it.
+[[gnu::always_inline]] inline auto flattenedFixingACountOfOne(auto f, Size auto count, auto view,
+                                                              const auto&... arguments) {
+  if constexpr (fixesACountOfOne<decltype(count), std::remove_cvref_t<decltype(arguments)>...>) {
+    if (count == 1) return flattened(f, fixed<1>, view(arguments)...);
+  }
+  return flattened(f, count, view(arguments)...);
+}
+
+/// f(count, arguments...) with each run-time size of a view taken as N, `flattened`, its count
+/// fixed as `flattenedFixingACountOfOne` fixes it.
 template <int N>
 [[gnu::always_inline]] inline auto atOrder(auto f, Size auto count, const auto&... arguments) {
-  if constexpr (fixesACountOfOne<decltype(count), std::remove_cvref_t<decltype(arguments)>...>) {
-    if (count == 1) return flattened(f, fixed<1>, ofOrder(fixed<N>, arguments)...);
-  }
-  return flattened(f, count, ofOrder(fixed<N>, arguments)...);
+  return flattenedFixingACountOfOne(
+      f, count, [](const auto& argument) { return ofOrder(fixed<N>, argument); }, arguments...);
 }
 
 /// Runs f(count, arguments...), `flattened`. When every matrix among the arguments is N x N and
