@@ -31,40 +31,48 @@ struct ElementRange {
 };
 
 /// Whether every element of `a` lies in the range: a view, or a copy of one that gives its rows in
-/// pairs, `a.pair(r, c, width)`. The test is on the bits of the elements, a pair at a time, and
-/// raises no flag. The bounds are powers of two, so the high word of a magnitude alone tells
-/// whether it lies in [2^least, 2^bound), in one signed comparison of that word moved by a bias; a
-/// magnitude is zero where it less one is negative as a 64-bit integer. Either sets the sign bit of
-/// its element's high word.
+/// pairs, `a.pair(r, c, width)`. The test is on the bits of the elements, raises no flag, and takes
+/// the pairs two at a time, their four high words in one word and their four low words in another.
+/// The bounds are powers of two, so the high word of a magnitude alone tells whether it lies in
+/// [2^least, 2^bound), in one signed comparison of that word moved by a bias; a magnitude is zero
+/// where its high word, without the sign, and its low word are. Either sets a whole word.
 template <ElementRange Range>
 bool elementsWithin(const auto& a) {
-  const Word magnitude = _mm_set_epi32(0x7FFFFFFF, -1, 0x7FFFFFFF, -1);
   constexpr std::int32_t least = (1023 + Range.least) << 20, bound = (1023 + Range.bound) << 20;
   // The high word w of a magnitude lies in [least, bound) where w - least, unsigned, is below
   // bound - least; with the sign bit flipped, that is a signed comparison.
   const Word bias = _mm_set1_epi32(std::int32_t(0x80000000u - std::uint32_t(least)));
   const Word limit = _mm_set1_epi32(std::int32_t(std::uint32_t(bound - least) - 0x80000000u));
-  const Word one = _mm_set_epi32(0, 1, 0, 1);
-  Word within = _mm_set1_epi32(-1);
+  const Word magnitude = _mm_set1_epi32(0x7FFFFFFF);
   // A single element takes the low lane, beside a zero, which passes.
   const auto pairAt = [&](int i, int j, auto width) {
     if constexpr (requires { a.pair(i, j, width); }) {
-      return a.pair(i, j, width);
+      return __m128(_mm_castpd_ps(a.pair(i, j, width)));
     } else if constexpr (width == 1) {
-      return DoublePack(_mm_set_sd(loadPack<double>(a, i, j, width)));
+      return _mm_castpd_ps(_mm_set_sd(loadPack<double>(a, i, j, width)));
     } else {
-      return loadPack<double>(a, i, j, width);
+      return _mm_castpd_ps(loadPack<double>(a, i, j, width));
     }
   };
+  using A = std::remove_cvref_t<decltype(a)>;
+  constexpr int perRow = (decltype(A::cols)::value + 1) / 2;
+  constexpr int count = decltype(A::rows)::value * perRow;
+  __m128 pairs[count];
   forEach(a.rows, [&](int i) {
-    forEachPack<double>(a.cols, [&](int j, auto width) {
-      const Word m = _mm_and_si128(_mm_castpd_si128(pairAt(i, j, width)), magnitude);
-      const Word inRange = _mm_cmpgt_epi32(limit, _mm_add_epi32(m, bias));
-      within = _mm_and_si128(within, _mm_or_si128(inRange, _mm_sub_epi64(m, one)));
-    });
+    forEachPack<double>(
+        a.cols, [&](int j, auto width) { pairs[i * perRow + j / 2] = pairAt(i, j, width); });
   });
-  // The sign bit of each element's high word: bits 7 and 15 of the mask of bytes.
-  return (_mm_movemask_epi8(within) & 0x8080) == 0x8080;
+  Word within = _mm_set1_epi32(-1);
+  forEach(fixed<(count + 1) / 2>, [&](int q) {
+    const __m128 first = pairs[2 * q], second = pairs[2 * q + 1 < count ? 2 * q + 1 : 2 * q];
+    const Word high = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+    const Word low = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    const Word m = _mm_and_si128(high, magnitude);
+    const Word inRange = _mm_cmpgt_epi32(limit, _mm_add_epi32(m, bias));
+    const Word zero = _mm_cmpeq_epi32(_mm_or_si128(m, low), _mm_setzero_si128());
+    within = _mm_and_si128(within, _mm_or_si128(inRange, zero));
+  });
+  return _mm_movemask_epi8(within) == 0xFFFF;
 }
 
 /// Whether every element of each operand lies in the range, as a function object: kernels whose
@@ -82,6 +90,17 @@ struct AloneOn {
   auto operator()(auto f, const auto&...) const { return f(Work{}); }
 };
 
+/// The elements of one object of an operand.
+template <class V>
+inline constexpr int elementsOf =
+    decltype(std::remove_cvref_t<V>::rows)::value* decltype(std::remove_cvref_t<V>::cols)::value;
+
+/// The most elements, over all its operands, of an object whose range is tested inline, in the
+/// code of its formula; above that, the one copy of the test out of line serves every kernel of
+/// those types. Inline, a call and the registers that it clobbers are saved, a matrix of order 4
+/// costs a few instructions more in each kernel, and a larger one too many (docs/speed.md).
+inline constexpr int testsRangeInlineUpTo = 16;
+
 /// The route of the objects of one call that go alone: each goes over `double` where the controls
 /// match and the elements of its operands lie in `Range`, so that SSE gives the x87 unit's bits,
 /// and over `X87` otherwise. The controls are read once, for the first object that goes alone: a
@@ -93,10 +112,17 @@ class AloneOnSse {
   /// f(double{}) or f(X87{}): f computes the object's formula over the type of its argument.
   auto operator()(auto f, const auto&... operands) const {
     if (open_ == unread) open_ = sseMatchesX87();
-    if (open_ && outOfLine(AllWithin<Range>{}, operands...)) {
+    const auto within = [&] {
+      if constexpr ((elementsOf<decltype(operands)> + ...) <= testsRangeInlineUpTo) {
+        return AllWithin<Range>{}(operands...);
+      } else {
+        return outOfLine(AllWithin<Range>{}, operands...);
+      }
+    };
+    if (open_ && within()) {
       // The formula reads its elements after the test. The test writes no memory, so the compiler
-      // may load them before it, and then holds them across the call on the stack, copied there
-      // through general registers.
+      // may load them before it: for both arithmetics at once, copied through general registers
+      // to the stack, and across the call of a test out of line.
       asm("" ::: "memory");
       return f(double{});
     }

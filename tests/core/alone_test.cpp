@@ -47,24 +47,34 @@ std::vector<std::pair<double, bool>> casesOf(ElementRange range) {
           {fromBits(0xFFFFFFFFFFFFFFFF), false}};
 }
 
-template <ElementRange Range>
+/// At the orders 3 to 5 the test takes the pairs two at a time, across rows too: a single last
+/// element of each row at order 3, two whole pairs at order 4, and at order 5 a last pair of an odd
+/// count, taken with itself.
+template <ElementRange Range, int N>
 void expectEachElementAtEachPlace() {
   for (const auto& [x, within] : casesOf(Range)) {
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) {
-        // Both lanes of a pair, and the last column, which is read alone.
-        Local<double, 3, 3> m;
+    for (int r = 0; r < N; ++r) {
+      for (int c = 0; c < N; ++c) {
+        Local<double, N, N> m;
         for (auto& row : m.elements) {
           for (double& e : row) e = 1.0;
         }
         m.elements[r][c] = x;
         _mm_setcsr(0x1F80);
-        EXPECT_EQ(elementsWithin<Range>(m), within) << x << " at " << r << ", " << c << " in [2^"
-                                                    << Range.least << ", 2^" << Range.bound << ")";
+        EXPECT_EQ(elementsWithin<Range>(m), within)
+            << x << " at " << r << ", " << c << " of order " << N << " in [2^" << Range.least
+            << ", 2^" << Range.bound << ")";
         EXPECT_EQ(_mm_getcsr(), 0x1F80u) << "a flag raised by " << x;
       }
     }
   }
+}
+
+template <ElementRange Range>
+void expectEachElementAtEachPlace() {
+  expectEachElementAtEachPlace<Range, 3>();
+  expectEachElementAtEachPlace<Range, 4>();
+  expectEachElementAtEachPlace<Range, 5>();
 }
 
 // Every element of a matrix is zero or of a magnitude in the range, or the test fails; it raises
