@@ -84,10 +84,25 @@ struct AllWithin {
   }
 };
 
+/// An operand for one path of a route: a view whose place the compiler cannot see as the one that
+/// the other path reads, so that each path forms the addresses of its elements itself. Shared, they
+/// were formed before the paths part, one for each element where the row stride is known at run
+/// time only, and the 32-bit target held most of them on the stack. Any other operand as it is.
+template <class V>
+decltype(auto) forOnePath(const V& v) {
+  if constexpr (requires { v.place.pointer; }) {
+    V copy = v;
+    asm("" : "+r"(copy.place.pointer));
+    return copy;
+  } else {
+    return (v);
+  }
+}
+
 /// The route of objects alone that always go over `Work`.
 template <class Work>
 struct AloneOn {
-  auto operator()(auto f, const auto&...) const { return f(Work{}); }
+  auto operator()(auto f, const auto&... operands) const { return f(Work{}, operands...); }
 };
 
 /// The elements of one object of an operand.
@@ -109,7 +124,8 @@ inline constexpr int testsRangeInlineUpTo = 16;
 template <ElementRange Range>
 class AloneOnSse {
  public:
-  /// f(double{}) or f(X87{}): f computes the object's formula over the type of its argument.
+  /// f(double{}, operands...) or f(X87{}, operands...): f computes the object's formula over the
+  /// type of its first argument, from the operands that follow it, each `forOnePath`.
   auto operator()(auto f, const auto&... operands) const {
     if (open_ == unread) open_ = sseMatchesX87();
     const auto within = [&] {
@@ -124,9 +140,9 @@ class AloneOnSse {
       // may load them before it: for both arithmetics at once, copied through general registers
       // to the stack, and across the call of a test out of line.
       asm("" ::: "memory");
-      return f(double{});
+      return f(double{}, forOnePath(operands)...);
     }
-    return f(X87{});
+    return f(X87{}, forOnePath(operands)...);
   }
 
  private:

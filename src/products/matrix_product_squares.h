@@ -298,7 +298,7 @@ struct X87Product {
                   const Unrolled auto& dst) const {
     const auto left = copyOf(n, a), right = copyOf(n, b);
     route(
-        [&]<class Work>(Work) {
+        [&]<class Work>(Work, const auto&...) {
           if constexpr (std::same_as<Work, double>) {
             storeSquare(dst, outOfLine(PackedProduct{}, n, left, right));
           } else {

@@ -61,8 +61,10 @@ struct Expand {
                      DeterminantWork<T>>
         route;
     const auto one = [&](int k) {
-      route([&]<class Work>(Work) { dst[k].store(0, 0, narrow<T>(expansion<Work>(src[k]))); },
-            src[k]);
+      const auto determinant = [&]<class Work>(Work, const auto& a) {
+        dst[k].store(0, 0, narrow<T>(expansion<Work>(a)));
+      };
+      route(determinant, src[k]);
     };
     if constexpr (!Src::isArray || !Src::hasContiguousRows) {
       forRange(0, count, one);
