@@ -28,17 +28,16 @@ inline const byte* const& higher(const byte* const& a, const byte* const& b) {
 
 /// The lowest and the highest address of a byte of objects 0, ..., count - 1, for a view by
 /// strides: each is at a corner of the first or the last object.
+/// The corners are unrolled, so that at a fixed shape and count their offsets are constants.
 template <Placed V>
 std::array<const byte*, 2> extentOf(const V& v, int count) {
   std::array<const byte*, 2> extent = {v[0].address(0, 0), v[0].address(0, 0)};
-  for (const int k : {0, count - 1}) {
-    for (const int r : {0, v.rows - 1}) {
-      for (const int c : {0, v.cols - 1}) {
-        const byte* at = v[k].address(r, c);
-        extent = {lower(extent[0], at), higher(extent[1], at + sizeof(ElementOf<V>) - 1)};
-      }
-    }
-  }
+  forEach(fixed<2>, fixed<2>, [&](int last, int r) {
+    forEach(fixed<2>, [&](int c) {
+      const byte* at = v[last * (count - 1)].address(r * (v.rows - 1), c * (v.cols - 1));
+      extent = {lower(extent[0], at), higher(extent[1], at + sizeof(ElementOf<V>) - 1)};
+    });
+  });
   return extent;
 }
 
