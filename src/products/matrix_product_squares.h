@@ -201,7 +201,8 @@ void multiplyByColumnPairs(Fixed<N> n, const auto& a, const auto& b, Unrolled au
 }
 
 /// x87 arithmetic: each sum keeps the precision and the range of that unit, and is rounded to
-/// `double` once. The factors are copies, as each element is stored while the next is formed.
+/// `double` once. Each element is stored while the next is formed, so the factors are copies, or
+/// views that lie apart from the destination.
 struct PlainX87Square {
   void operator()(const auto& a, const auto& b, const Unrolled auto& dst) const {
     forEach(dst.rows, dst.cols, [&](int i, int j) {
@@ -291,11 +292,19 @@ struct MultiplyInto {
   }
 };
 /// The x87 product of one object, or where `route` proves that SSE2 gives its bits, the packed one,
-/// which holds its results until it stores them.
+/// which holds its results until it stores them. Where the route always takes the x87 unit, factors
+/// that lie apart from the destination are read where they lie: their extents cost less than the
+/// copies.
 struct X87Product {
-  template <int N, class Route>
-  void operator()(const Route& route, Fixed<N> n, const auto& a, const auto& b,
+  template <int N, class Route, class A, class B>
+  void operator()(const Route& route, Fixed<N> n, const A& a, const B& b,
                   const Unrolled auto& dst) const {
+    if constexpr (std::same_as<Route, AloneOn<X87>> && Placed<A> && Placed<B>) {
+      if (liesApart(a, dst, 1) && liesApart(b, dst, 1)) {
+        outOfLine(PlainX87Square{}, a, b, dst);
+        return;
+      }
+    }
     const auto left = copyOf(n, a), right = copyOf(n, b);
     route(
         [&]<class Work>(Work, const auto&...) {

@@ -49,6 +49,10 @@ TEST(OneObjectInAnArray, TwoNaNsInOneX87ExpressionGiveTheX87NaN) {
       {"vokmFrobNorm_ma_64f", {3, 4, 6}, "src", "src", -1, -1},
       // Its count of one fixed, it then asks nothing.
       {"vokmMul_mva_32f", {3, 4, 5, 6}, "src1", "src2", 0, 1},
+      // Factors read where they lie, apart from dst, at order 3, and copies at 4: the NaNs meet in
+      // one product, and in one sum.
+      {"vokmMul_mama_64f", {3, 4}, "src1", "src2", 0, 0},
+      {"vokmMul_mama_64f", {3, 4}, "src1", "src2", 1, 0},
   };
   for (const auto& [name, orders, first, second, secondRow, secondCol] : cases) {
     for (const int n : orders) {
