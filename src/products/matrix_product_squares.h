@@ -204,7 +204,19 @@ void multiplyByColumnPairs(Fixed<N> n, const auto& a, const auto& b, Unrolled au
 /// `double` once. Each element is stored while the next is formed, so the factors are copies, or
 /// views that lie apart from the destination.
 struct PlainX87Square {
-  void operator()(const auto& a, const auto& b, const Unrolled auto& dst) const {
+  void operator()(const auto& left, const auto& right, const Unrolled auto& to) const {
+    // Views are held as copies of its own: an element's store, as far as the compiler sees, may
+    // change a view passed by reference, whose address it would then read again for each element.
+    const auto held = []<class V>(const V& v) -> decltype(auto) {
+      if constexpr (Placed<V>) {
+        return V(v);
+      } else {
+        return (v);
+      }
+    };
+    decltype(auto) a = held(left);
+    decltype(auto) b = held(right);
+    const auto dst = to;
     forEach(dst.rows, dst.cols, [&](int i, int j) {
       const auto term = [&](int k) { return X87(a.load(i, k)) * X87(b.load(k, j)); };
       dst.store(i, j, narrow<double>(sumFromFirst(dst.cols, term)));
