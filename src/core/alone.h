@@ -105,11 +105,6 @@ struct AloneOn {
   auto operator()(auto f, const auto&... operands) const { return f(Work{}, operands...); }
 };
 
-/// The elements of one object of an operand.
-template <class V>
-inline constexpr int elementsOf =
-    decltype(std::remove_cvref_t<V>::rows)::value* decltype(std::remove_cvref_t<V>::cols)::value;
-
 /// The most elements, over all its operands, of an object whose range is tested inline, in the
 /// code of its formula; above that, the one copy of the test out of line serves every kernel of
 /// those types. Inline, a call and the registers that it clobbers are saved, a matrix of order 4

@@ -107,7 +107,7 @@ VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&..
 template <class V>
 inline constexpr bool goesAlone = [] {
   if constexpr (Unrolled<V>) {
-    return decltype(V::rows)::value * decltype(V::cols)::value <= 16;
+    return elementsOf<V> <= 16;
   } else {
     return false;
   }

@@ -116,6 +116,11 @@ template <class V>
 concept Unrolled = Matrix<V> && FixedSize<std::remove_const_t<decltype(V::rows)>> &&
     FixedSize<std::remove_const_t<decltype(V::cols)>>;
 
+/// The elements of one object of an operand of a fixed shape.
+template <class V>
+inline constexpr int elementsOf =
+    decltype(std::remove_cvref_t<V>::rows)::value* decltype(std::remove_cvref_t<V>::cols)::value;
+
 /// Swaps the indices.
 template <Placed V>
 auto transposed(V v) {

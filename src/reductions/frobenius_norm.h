@@ -180,7 +180,7 @@ struct GatedNormsPlan {
 template <Placed V, class Choice>
 constexpr Choice bySize(Choice few, Choice many) {
   if constexpr (FixedSize<decltype(V::rows)>) {
-    return decltype(V::rows)::value * decltype(V::cols)::value >= 25 ? many : few;
+    return elementsOf<V> >= 25 ? many : few;
   } else {
     return decltype(V::cols)::value >= 5 ? many : few;
   }
