@@ -319,11 +319,11 @@ struct X87Product {
     }
     const auto left = copyOf(n, a), right = copyOf(n, b);
     route(
-        [&]<class Work>(Work, const auto&...) {
+        [&]<class Work>(Work, const auto& copyOfA, const auto& copyOfB) {
           if constexpr (std::same_as<Work, double>) {
-            storeSquare(dst, outOfLine(PackedProduct{}, n, left, right));
+            storeSquare(dst, outOfLine(PackedProduct{}, n, copyOfA, copyOfB));
           } else {
-            outOfLine(PlainX87Square{}, left, right, dst);
+            outOfLine(PlainX87Square{}, copyOfA, copyOfB, dst);
           }
         },
         left, right);
