@@ -73,7 +73,7 @@ def checks_line(export):
 def prototype(export):
     words = ", ".join(f"{c_type} {name}".replace(" ", "\0") for c_type, name in export.parameters)
     lines = textwrap.wrap(words + ")", 99, initial_indent="    ", subsequent_indent="    ")
-    return "\n".join([f"VokResult VOKM_CALL {export.name}(", *lines]).replace("\0", " ")
+    return "\n".join([f"VOKM_ENTRY VokResult VOKM_CALL {export.name}(", *lines]).replace("\0", " ")
 
 
 def declaration(export):

@@ -8,6 +8,7 @@
 #include <vokm.h>
 
 #include "core/checks.h"
+#include "core/target.h"
 #include "core/views.h"
 
 namespace vokm {

@@ -6,6 +6,7 @@
 
 #include <type_traits>
 
+#include "core/target.h"
 #include "core/views.h"
 
 namespace vokm {
@@ -79,12 +80,35 @@ template <class Count, class... A>
 inline constexpr bool fixesACountOfOne =
     !FixedSize<Count> && ((!A::isArray || A::hasContiguousRows || A::hasContiguousColumns) && ...);
 
+/// Whether one object with these operands runs in the entry point, as
+/// `target::runsOneObjectInTheEntryUpToElements` says.
+template <class... A>
+inline constexpr bool runsInTheEntry = ([] {
+  if constexpr (Unrolled<A>) {
+    return elementsOf<A> <= target::runsOneObjectInTheEntryUpToElements &&
+           (decltype(A::rows)::value >= 3 || decltype(A::cols)::value >= 3);
+  } else {
+    return !Placed<A>;
+  }
+}() && ...);
+
+/// f(arguments...) inlined where it is called: in a flattened entry point, with everything that
+/// it calls.
+[[gnu::always_inline]] inline auto inTheEntry(auto f, auto... arguments) { return f(arguments...); }
+
 /// f(count, view(arguments)...), `flattened`, and with its count `Fixed` at 1 where that count is 1
-/// and `fixesACountOfOne` allows it.
+/// and `fixesACountOfOne` allows it; such an object runs in the entry point where
+/// `runsInTheEntry` says so.
 [[gnu::always_inline]] inline auto flattenedFixingACountOfOne(auto f, Size auto count, auto view,
                                                               const auto&... arguments) {
   if constexpr (fixesACountOfOne<decltype(count), std::remove_cvref_t<decltype(arguments)>...>) {
-    if (count == 1) return flattened(f, fixed<1>, view(arguments)...);
+    if (count == 1) {
+      if constexpr (runsInTheEntry<decltype(view(arguments))...>) {
+        return inTheEntry(f, fixed<1>, view(arguments)...);
+      } else {
+        return flattened(f, fixed<1>, view(arguments)...);
+      }
+    }
   }
   return flattened(f, count, view(arguments)...);
 }

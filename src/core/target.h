@@ -9,6 +9,27 @@ namespace vokm::target {
 /// returned through the x87 unit. The 64-bit target has sixteen SSE registers and passes in them.
 inline constexpr bool is32Bit = sizeof(void*) == 4;
 
+// Entry points (core/call.h, core/orders.h).
+
+/// The 32-bit target flattens its entry points (`VOKM_ENTRY`), and runs an array call of one
+/// object in the entry point itself where each operand is `Unrolled` with at most this many
+/// elements and the order is at least 3; the 64-bit target does neither (0).
+///
+/// Flattened, each path of an entry point lands in it up to the kernels that are out of line by
+/// design (`flattened` and its like), which receive their views field by field. Not flattened, the
+/// path of general strides chose its order out of line and took its views by value, as 16-byte
+/// words that the entry built in its frame: for those the entry realigned its stack and kept a
+/// frame pointer on every path, its shortest too. A short kernel of one object out of line passes
+/// its views on the stack and aligns a frame of its own. At order 2 the elimination, in the entry,
+/// kept its pivot and row numbers in memory.
+#if __SIZEOF_POINTER__ == 4
+#define VOKM_ENTRY [[gnu::flatten]]
+inline constexpr int runsOneObjectInTheEntryUpToElements = 16;
+#else
+#define VOKM_ENTRY
+inline constexpr int runsOneObjectInTheEntryUpToElements = 0;
+#endif
+
 // Copies and arguments (core/views.h).
 
 /// A `double` that is copied and read back for arithmetic (the inverse's local copy of its matrix,
