@@ -70,10 +70,11 @@ def checks_line(export):
     return line
 
 
-def prototype(export):
+def prototype(export, attributes=""):
     words = ", ".join(f"{c_type} {name}".replace(" ", "\0") for c_type, name in export.parameters)
     lines = textwrap.wrap(words + ")", 99, initial_indent="    ", subsequent_indent="    ")
-    return "\n".join([f"VOKM_ENTRY VokResult VOKM_CALL {export.name}(", *lines]).replace("\0", " ")
+    first = f"{attributes}VokResult VOKM_CALL {export.name}("
+    return "\n".join([first, *lines]).replace("\0", " ")
 
 
 def declaration(export):
@@ -117,7 +118,7 @@ def entry_point(export):
     ]
     return (
         f"// api/{export.table}.toml [{export.row}]\n"
-        f"{prototype(export)} {{\n"
+        f"{prototype(export, 'VOKM_ENTRY ')} {{\n"
         f"  return call<{kernel if len(export.kernels) == 1 else f'ByContiguity<{kernel}>'}>(\n"
         + ",\n".join(f"      {argument}" for argument in arguments)
         + ");\n}\n"
