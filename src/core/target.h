@@ -7,7 +7,7 @@ namespace vokm::target {
 
 /// The 32-bit target: eight SSE registers, arguments and strides on the stack, and a `float`
 /// returned through the x87 unit. The 64-bit target has sixteen SSE registers and passes in them.
-inline constexpr bool is32Bit = sizeof(void*) == 4;
+inline constexpr bool is32Bit = __SIZEOF_POINTER__ == 4;
 
 // Entry points (core/call.h, core/orders.h).
 
