@@ -24,14 +24,15 @@ struct VectorProduct {
 };
 
 /// The walk at the orders 3 to 6. A single vector is loaded once per call. So is a single matrix
-/// that SSE applies to an array; the x87 unit is faster with its elements left in place.
+/// that SSE applies to an array of more than one object; the x87 unit is faster with its elements
+/// left in place, and so is one object, for which the copy would only be read once.
 template <class Sum>
 struct SquareVectorProducts {
-  template <Unrolled Dst>
-  VokResult operator()(Size auto count, Unrolled auto columns, Unrolled auto x, Dst dst,
+  template <Unrolled Dst, Size Count>
+  VokResult operator()(Count count, Unrolled auto columns, Unrolled auto x, Dst dst,
                        Unrolled auto... addend) const {
     const VectorProduct<Sum> one;
-    if constexpr (Real<typename Sum::Work> && Dst::isArray) {
+    if constexpr (Real<typename Sum::Work> && Dst::isArray && !std::same_as<Count, Fixed<1>>) {
       return forEachObject(count, one, holdIfSingle(columns), holdIfSingle(x), dst, addend...);
     } else {
       return forEachObject(count, one, columns, holdIfSingle(x), dst, addend...);
