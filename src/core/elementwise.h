@@ -230,6 +230,9 @@ struct StoringLast {
 /// as the form for one object does: held, its copy cost as much as the rest of the call.
 template <class Formula, class Small, class Other>
 struct MapByOrder {
+  /// One object of it runs in the entry point up to `target::runsOneMapInTheEntryUpToElements`.
+  static constexpr bool mapsElements = true;
+
   /// The operands are the formula's, and then `dst`.
   static VokResult run(Size auto count, Operand auto... operands) {
     return rotateAndRun<sizeof...(operands) - 1>(count, operands...);

@@ -81,11 +81,14 @@ inline constexpr bool fixesACountOfOne =
     !FixedSize<Count> && ((!A::isArray || A::hasContiguousRows || A::hasContiguousColumns) && ...);
 
 /// Whether one object with these operands runs in the entry point, as
-/// `target::runsOneObjectInTheEntryUpToElements` says.
-template <class... A>
+/// `target::runsOneObjectInTheEntryUpToElements` says, or for a kernel that maps elements one by
+/// one (`mapsElements`), `target::runsOneMapInTheEntryUpToElements`.
+template <class F, class... A>
 inline constexpr bool runsInTheEntry = ([] {
+  constexpr int bound = requires { F::mapsElements; }
+  ? target::runsOneMapInTheEntryUpToElements : target::runsOneObjectInTheEntryUpToElements;
   if constexpr (Unrolled<A>) {
-    return elementsOf<A> <= target::runsOneObjectInTheEntryUpToElements &&
+    return elementsOf<A> <= bound &&
            (decltype(A::rows)::value >= 3 || decltype(A::cols)::value >= 3);
   } else {
     return !Placed<A>;
@@ -103,7 +106,7 @@ inline constexpr bool runsInTheEntry = ([] {
                                                               const auto&... arguments) {
   if constexpr (fixesACountOfOne<decltype(count), std::remove_cvref_t<decltype(arguments)>...>) {
     if (count == 1) {
-      if constexpr (runsInTheEntry<decltype(view(arguments))...>) {
+      if constexpr (runsInTheEntry<decltype(f), decltype(view(arguments))...>) {
         return inTheEntry(f, fixed<1>, view(arguments)...);
       } else {
         return flattened(f, fixed<1>, view(arguments)...);

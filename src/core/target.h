@@ -13,7 +13,9 @@ inline constexpr bool is32Bit = __SIZEOF_POINTER__ == 4;
 
 /// The 32-bit target flattens its entry points (`VOKM_ENTRY`), and runs an array call of one
 /// object in the entry point itself where each operand is `Unrolled` with at most this many
-/// elements and the order is at least 3; the 64-bit target does neither (0).
+/// elements, or the second bound for a kernel that maps elements one by one, and the order is at
+/// least 3; the 64-bit target does neither (0). An element-by-element map is short at every order;
+/// other kernels of order 6, products of `float` among them, spilled more in the entry's frame.
 ///
 /// Flattened, each path of an entry point lands in it up to the kernels that are out of line by
 /// design (`flattened` and its like), which receive their views field by field. Not flattened, the
@@ -25,9 +27,11 @@ inline constexpr bool is32Bit = __SIZEOF_POINTER__ == 4;
 #if __SIZEOF_POINTER__ == 4
 #define VOKM_ENTRY [[gnu::flatten]]
 inline constexpr int runsOneObjectInTheEntryUpToElements = 16;
+inline constexpr int runsOneMapInTheEntryUpToElements = 36;
 #else
 #define VOKM_ENTRY
 inline constexpr int runsOneObjectInTheEntryUpToElements = 0;
+inline constexpr int runsOneMapInTheEntryUpToElements = 0;
 #endif
 
 // Copies and arguments (core/views.h).
