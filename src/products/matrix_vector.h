@@ -28,11 +28,11 @@ struct VectorProduct {
 /// left in place, and so is one object, for which the copy would only be read once.
 template <class Sum>
 struct SquareVectorProducts {
-  template <Unrolled Dst, Size Count>
-  VokResult operator()(Count count, Unrolled auto columns, Unrolled auto x, Dst dst,
+  template <Unrolled Dst>
+  VokResult operator()(Size auto count, Unrolled auto columns, Unrolled auto x, Dst dst,
                        Unrolled auto... addend) const {
     const VectorProduct<Sum> one;
-    if constexpr (Real<typename Sum::Work> && Dst::isArray && !std::same_as<Count, Fixed<1>>) {
+    if constexpr (Real<typename Sum::Work> && Dst::isArray && !FixedSize<decltype(count)>) {
       return forEachObject(count, one, holdIfSingle(columns), holdIfSingle(x), dst, addend...);
     } else {
       return forEachObject(count, one, columns, holdIfSingle(x), dst, addend...);
