@@ -17,6 +17,7 @@
 #include "core/objects.h"
 #include "core/packs.h"
 #include "core/runs.h"
+#include "core/target.h"
 
 namespace vokm {
 
@@ -99,11 +100,11 @@ VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&..
 
 /// Whether an array call of one object of V takes the path of that object alone, as the form for
 /// one object does: without reading the controls (on the x87 unit, in rows unrolled), and not cut
-/// into pieces of a run. So it goes where the object has a fixed shape of at most 16 elements; for
-/// a longer one, the packs of a run, or those that the controls allow, measured faster. Where
-/// `withOrder` fixes the count at 1 (`fixesACountOfOne`), the tests of the count fold away; the
-/// run-time test serves the calls whose count it leaves an `int`, of arrays whose elements are not
-/// adjacent.
+/// into pieces of a run unless its rows leave a part pack (`rowsLeaveAPartPack`). So it goes where
+/// the object has a fixed shape of at most 16 elements; for a longer one, the packs of a run, or
+/// those that the controls allow, measured faster. Where `withOrder` fixes the count at 1
+/// (`fixesACountOfOne`), the tests of the count fold away; the run-time test serves the calls whose
+/// count it leaves an `int`, of arrays whose elements are not adjacent.
 template <class V>
 inline constexpr bool goesAlone = [] {
   if constexpr (Unrolled<V>) {
@@ -113,9 +114,21 @@ inline constexpr bool goesAlone = [] {
   }
 }();
 
+/// Whether one object of V goes as a run of Lane packs all the same
+/// (`runsObjectsWhoseRowsLeaveAPartPack`).
+template <Real Lane, class V>
+inline constexpr bool rowsLeaveAPartPack = [] {
+  if constexpr (Unrolled<V>) {
+    return target::runsObjectsWhoseRowsLeaveAPartPack && decltype(V::rows)::value > 1 &&
+           decltype(V::cols)::value % lanes<Lane> != 0;
+  } else {
+    return false;
+  }
+}();
+
 /// Row by row, in packs of Lane. Where no operand has a gap, the objects go as one run in equal
 /// pieces and a shorter last one, which forms the same sums with fewer and fuller packs; but for a
-/// call of one object that `goesAlone`.
+/// call of one object that `goesAlone`, unless its rows leave a part pack.
 template <Real Lane, Placed Dst, Operand... Sources>
 VokResult mapPacks(Size auto count, auto formula, Dst dst, const Sources&... sources) {
   if constexpr (Unrolled<Dst> && (ReadsAcross<Lane, Sources> || ...)) {
@@ -123,8 +136,8 @@ VokResult mapPacks(Size auto count, auto formula, Dst dst, const Sources&... sou
   } else if constexpr (MayBeGapless<Dst> && (MayBeGapless<Sources> && ...)) {
     constexpr int piece = 8 * lanes<Lane>;
     const ptrdiff_t n = count * ptrdiff_t{dst.rows} * dst.cols, pieces = n / piece;
-    if ((count > 1 || !goesAlone<Dst>)&&isGapless(dst) && (isGapless(sources) && ...) &&
-        pieces <= INT_MAX) {
+    if ((count > 1 || !goesAlone<Dst> || rowsLeaveAPartPack<Lane, Dst>)&&isGapless(dst) &&
+        (isGapless(sources) && ...) && pieces <= INT_MAX) {
       mapPacks<Lane>(int(pieces), formula, asPieces<piece>(dst), asPieces<piece>(sources)...);
       const ptrdiff_t done = pieces * piece;
       return mapPacks<Lane>(fixed<1>, formula, partOfRun(dst, done, n - done),
