@@ -70,7 +70,7 @@ void substituteUnrolled(const Unrolled auto& factor, const Unrolled auto& rowInd
       v, [&](int i) { return Work(b.load(0, rowIndex.load(0, i))); },
       [&](int i, int j) { return Work(factor.load(i, j)); },
       [](Work y) { return Work(narrow<T>(y)); });
-  forEach(n, [&](int i) { x.store(0, i, narrow<T>(v[i])); });
+  forEach(n, [&](int i) { storeNarrowed(x, 0, i, v[i]); });
 }
 
 /// Systems k and k + 1 side by side, each from its own factor and row numbers, in `double`: where

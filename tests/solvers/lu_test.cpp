@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -237,6 +239,38 @@ TEST(LUBackSubst, AZeroDiagonalSpoilsOnlyItsOwnSystem) {
     EXPECT_EQ(call.run(), vokOk);
     EXPECT_EQ(call.read("dst", 0), (Dense{{NAN, INFINITY, 3}})) << name;
     EXPECT_EQ(call.read("dst", 1), (Dense{{1, 2, 3}})) << name;
+  }
+}
+
+TEST(LUBackSubst, TwoNaNsInOneX87SubstitutionGiveTheX87NaN) {
+  // y[0] is a NaN of b and L(1, 0) another: they meet in the term of y[1], and the x87 unit, which
+  // keeps the NaN of the larger payload whatever their order and signs, carries it into every
+  // unknown. SSE would keep its first operand, the NaN of y[0] in x[0].
+  const double smaller = std::bit_cast<double>(0x7FF8000000000001),
+               larger = -std::bit_cast<double>(0x7FF8000000000002);
+  const std::uint64_t largerBits = 0xFFF8000000000002;
+  for (const char* name : {"vokmLUBackSubst_mv_64f", "vokmLUBackSubst_mava_64f"}) {
+    for (const int n : {3, 4, 6}) {
+      for (const auto& [inB, inL] : {std::pair{smaller, larger}, {larger, smaller}}) {
+        Call call(name, Sizes(n).with("count", 1));
+        Dense factor = Dense::identity(n, n), b(1, n);
+        factor(1, 0) = inL;
+        std::ranges::fill(b.at, 1.0);
+        b(0, 0) = inB;
+        call.write("src1", factor);
+        call.write("rowIndex", ascending(n));
+        call.write("src2", b);
+        for (const Controls controls : {Controls{}, {.x87Precision = 64}, {.flushToZero = true}}) {
+          call.scribble("dst", 7);
+          ASSERT_EQ(call.run(controls), vokOk) << name;
+          for (int i = 0; i < n; ++i) {
+            std::uint64_t bits;
+            std::memcpy(&bits, call.address("dst", 0, 0, i), sizeof bits);
+            EXPECT_EQ(bits, largerBits) << name << " of order " << n << ", x[" << i << "]";
+          }
+        }
+      }
+    }
   }
 }
 
