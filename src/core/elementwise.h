@@ -100,7 +100,8 @@ VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&..
 
 /// Whether an array call of one object of V takes the path of that object alone, as the form for
 /// one object does: without reading the controls (on the x87 unit, in rows unrolled), and not cut
-/// into pieces of a run unless its rows leave a part pack (`rowsLeaveAPartPack`). So it goes where
+/// into pieces of a run unless the target runs its rows, which leave a part pack, as one
+/// (`rowsLeaveAPartPack`). So it goes where
 /// the object has a fixed shape of at most 16 elements; for a longer one, the packs of a run, or
 /// those that the controls allow, measured faster. Where `withOrder` fixes the count at 1
 /// (`fixesACountOfOne`), the tests of the count fold away; the run-time test serves the calls whose
@@ -114,8 +115,9 @@ inline constexpr bool goesAlone = [] {
   }
 }();
 
-/// Whether one object of V goes as a run of Lane packs all the same
-/// (`runsObjectsWhoseRowsLeaveAPartPack`).
+/// Whether one object of V that `goesAlone` goes as one run of its elements in Lane packs all the
+/// same, its rows more than one and each leaving a part of a pack; so only where the target so
+/// chooses (`runsObjectsWhoseRowsLeaveAPartPack`).
 template <Real Lane, class V>
 inline constexpr bool rowsLeaveAPartPack = [] {
   if constexpr (Unrolled<V>) {
@@ -128,7 +130,7 @@ inline constexpr bool rowsLeaveAPartPack = [] {
 
 /// Row by row, in packs of Lane. Where no operand has a gap, the objects go as one run in equal
 /// pieces and a shorter last one, which forms the same sums with fewer and fuller packs; but for a
-/// call of one object that `goesAlone`, unless its rows leave a part pack.
+/// call of one object that `goesAlone`, unless `rowsLeaveAPartPack`.
 template <Real Lane, Placed Dst, Operand... Sources>
 VokResult mapPacks(Size auto count, auto formula, Dst dst, const Sources&... sources) {
   if constexpr (Unrolled<Dst> && (ReadsAcross<Lane, Sources> || ...)) {

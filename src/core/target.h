@@ -95,10 +95,10 @@ inline constexpr bool unsinksFloatInversesOfOrder4 = is32Bit;
 // Maps (core/elementwise.h).
 
 /// An array call of one object that `goesAlone`, its rows more than one and each leaving a part
-/// of a pack (3 floats, or 3 doubles), goes as one run of its elements where it has no gap, as the
-/// packs of an array do: 9 floats in two whole packs and one element, rather than each row in a
-/// half pack and one element. The 64-bit target, whose rows keep their strides in registers, went
-/// slower so.
+/// of a pack (as rows of 3 floats or 3 doubles do), goes as one run of its elements where it has no
+/// gap, as the packs of an array do: 9 floats in two whole packs and one element, rather than each
+/// row in a half pack and one element. The 64-bit target, whose rows keep their strides in
+/// registers, went slower so.
 inline constexpr bool runsObjectsWhoseRowsLeaveAPartPack = is32Bit;
 
 // Products (products/, vector/).

@@ -3,7 +3,6 @@
 
 #include <type_traits>
 
-#include "core/arithmetic.h"
 #include "core/places.h"
 #include "core/sizes.h"
 #include "core/target.h"
@@ -121,18 +120,6 @@ concept Unrolled = Matrix<V> && FixedSize<std::remove_const_t<decltype(V::rows)>
 template <class V>
 inline constexpr int elementsOf =
     decltype(std::remove_cvref_t<V>::rows)::value* decltype(std::remove_cvref_t<V>::cols)::value;
-
-/// Stores x at (r, c) of `to`, rounded to its element type, as `to.store(r, c, narrow<T>(x))`
-/// does. The address of an x87 value is hidden from the compiler, which cannot then see a run of
-/// adjacent elements: it would gather their values in pairs into SSE registers, each through a
-/// store on the stack that its load waits for, rather than store each straight from the unit.
-template <Placed V>
-void storeNarrowed(const V& to, int r, int c, auto x) {
-  using T = ElementOf<V>;
-  byte* address = to.address(r, c);
-  if constexpr (std::same_as<decltype(x), X87>) asm("" : "+r"(address));
-  storeAt(address, narrow<T>(x));
-}
 
 /// Swaps the indices.
 template <Placed V>

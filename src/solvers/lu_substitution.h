@@ -4,10 +4,12 @@
 
 #include <vokm.h>
 
+#include "core/arithmetic.h"
 #include "core/groups.h"
 #include "core/objects.h"
 #include "core/pivoting.h"
 #include "core/summation.h"
+#include "core/views.h"
 
 namespace vokm::solvers {
 
@@ -56,6 +58,22 @@ void solveUnrolled(Work (&v)[N], auto source, auto element, auto rounded) {
     const Work diagonal = element(i, i);
     v[i] = Form == Diagonal::reciprocal ? v[i] * diagonal : v[i] / diagonal;
   });
+}
+
+/// Stores x at (r, c) of `to`, rounded to its element type, as `to.store(r, c, narrow<T>(x))` does.
+/// The address of an x87 value is hidden from the compiler, which then cannot see a run of adjacent
+/// elements: it would gather their values in pairs into SSE registers, each through a store on the
+/// stack that its load waits for, rather than store each straight from the unit.
+template <Placed V>
+void storeNarrowed(const V& to, int r, int c, auto x) {
+  using T = ElementOf<V>;
+  if constexpr (std::same_as<decltype(x), X87>) {
+    byte* address = to.address(r, c);
+    asm("" : "+r"(address));
+    storeAt(address, narrow<T>(x));
+  } else {
+    to.store(r, c, narrow<T>(x));
+  }
 }
 
 /// One system, on the unit of its element type.

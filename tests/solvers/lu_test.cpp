@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -242,38 +240,6 @@ TEST(LUBackSubst, AZeroDiagonalSpoilsOnlyItsOwnSystem) {
   }
 }
 
-TEST(LUBackSubst, TwoNaNsInOneX87SubstitutionGiveTheX87NaN) {
-  // y[0] is a NaN of b and L(1, 0) another: they meet in the term of y[1], and the x87 unit, which
-  // keeps the NaN of the larger payload whatever their order and signs, carries it into every
-  // unknown. SSE would keep its first operand, the NaN of y[0] in x[0].
-  const double smaller = std::bit_cast<double>(0x7FF8000000000001),
-               larger = -std::bit_cast<double>(0x7FF8000000000002);
-  const std::uint64_t largerBits = 0xFFF8000000000002;
-  for (const char* name : {"vokmLUBackSubst_mv_64f", "vokmLUBackSubst_mava_64f"}) {
-    for (const int n : {3, 4, 6}) {
-      for (const auto& [inB, inL] : {std::pair{smaller, larger}, {larger, smaller}}) {
-        Call call(name, Sizes(n).with("count", 1));
-        Dense factor = Dense::identity(n, n), b(1, n);
-        factor(1, 0) = inL;
-        std::ranges::fill(b.at, 1.0);
-        b(0, 0) = inB;
-        call.write("src1", factor);
-        call.write("rowIndex", ascending(n));
-        call.write("src2", b);
-        for (const Controls controls : {Controls{}, {.x87Precision = 64}, {.flushToZero = true}}) {
-          call.scribble("dst", 7);
-          ASSERT_EQ(call.run(controls), vokOk) << name;
-          for (int i = 0; i < n; ++i) {
-            std::uint64_t bits;
-            std::memcpy(&bits, call.address("dst", 0, 0, i), sizeof bits);
-            EXPECT_EQ(bits, largerBits) << name << " of order " << n << ", x[" << i << "]";
-          }
-        }
-      }
-    }
-  }
-}
-
 // The last bits of LUDecomp and LUBackSubst.
 bool isUnrolled(int order) { return order >= 3 && order <= 6; }
 
@@ -465,6 +431,34 @@ TEST(LUBackSubst, LoopsFormTheLastUnknownOnTheSSEUnit) {
     call.write("src2", {{5, 5}});
     call.run({.x87Precision = 24});
     EXPECT_EQ(call.read("dst"), (Dense{{5.0f / 3, 5.0 / 3}}));
+  });
+}
+
+TEST(LUBackSubst, TwoNaNsInOneX87SubstitutionGiveTheX87NaN) {
+  // y[0] is a NaN of b and L(1, 0) another: they meet in the term of y[1], and the x87 unit, which
+  // keeps the NaN of the larger payload whatever their order and signs, carries it into every
+  // unknown. SSE would keep its first operand, the NaN of y[0] in x[0].
+  const uint64_t largerBits = 0xFFF8000000000002;
+  forEachKernel("LUBackSubst_.*64f.*", [&](const std::string& name, Layout layout, bool) {
+    for (const int n : {3, 4, 6}) {
+      for (const auto& [inB, inL] : nanPairs) {
+        Call call = solveInOrder(name, Sizes(n).with("count", 1), layout);
+        Dense factor = Dense::identity(n, n), b(1, n, 1);
+        factor(1, 0) = inL;
+        b(0, 0) = inB;
+        call.write("src1", factor);
+        call.write("src2", b);
+        for (const Controls controls : {Controls{}, {.x87Precision = 64}, {.flushToZero = true}}) {
+          call.scribble("dst", 7);
+          ASSERT_EQ(call.run(controls), vokOk);
+          for (int i = 0; i < n; ++i) {
+            uint64_t bits;
+            std::memcpy(&bits, call.address("dst", 0, 0, i), sizeof bits);
+            EXPECT_EQ(bits, largerBits) << "order " << n << ", x[" << i << "]";
+          }
+        }
+      }
+    }
   });
 }
 
