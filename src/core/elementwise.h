@@ -101,11 +101,11 @@ VokResult mapBands(Size auto count, auto formula, Dst dst, const Operand auto&..
 /// Whether an array call of one object of V takes the path of that object alone, as the form for
 /// one object does: without reading the controls (on the x87 unit, in rows unrolled), and not cut
 /// into pieces of a run unless the target runs its rows, which leave a part pack, as one
-/// (`rowsLeaveAPartPack`). So it goes where
-/// the object has a fixed shape of at most 16 elements; for a longer one, the packs of a run, or
-/// those that the controls allow, measured faster. Where `withOrder` fixes the count at 1
-/// (`fixesACountOfOne`), the tests of the count fold away; the run-time test serves the calls whose
-/// count it leaves an `int`, of arrays whose elements are not adjacent.
+/// (`rowsLeaveAPartPack`). So it goes where the object has a fixed shape of at most 16 elements;
+/// for a longer one, the packs of a run, or those that the controls allow, measured faster. Where
+/// `withOrder` fixes the count at 1 (`fixesACountOfOne`), the tests of the count fold away; the
+/// run-time test serves the calls whose count it leaves an `int`, of arrays whose elements are not
+/// adjacent.
 template <class V>
 inline constexpr bool goesAlone = [] {
   if constexpr (Unrolled<V>) {
