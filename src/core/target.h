@@ -73,12 +73,6 @@ inline constexpr bool marksFailuresRare = !is32Bit;
 /// formed next to their use and the reciprocal is not kept in a register throughout.
 inline constexpr bool holdsDoublePairsAsQuotient = is32Bit;
 
-/// One `double` matrix of order 4, alone or as the complement of a partition, forms its cofactors
-/// for two rows at a time, a row to a lane (`cofactorPairsAbreast`). The DLL's single calls went
-/// faster so too, but its arrays of order 6, built in the same files, went slower through the
-/// placement of their unchanged code alone.
-inline constexpr bool pairsRowsOfOneDoubleInverse = !is32Bit;
-
 /// Packs of inverses into an array by strides are stored each row of every object in turn at every
 /// order; natively at order 3 they are stored object by object.
 inline constexpr bool storesRowsInTurnAtOrder3 = is32Bit;

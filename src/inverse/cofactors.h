@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/packs.h"
-#include "core/target.h"
 #include "inverse/singularity.h"
 
 namespace vokm::inverse {
@@ -91,8 +90,9 @@ bool invertByCofactors(const Local<Work, N, N>& a, auto& inverse) {
   Local<Work, N, N> adjugate;
   if constexpr (N == 3) {
     forEach(fixed<3>, fixed<3>, [&](int r, int c) { adjugate.store(r, c, cofactor(a, c, r)); });
-  } else if constexpr (std::same_as<Work, double> && target::pairsRowsOfOneDoubleInverse) {
-    // The rows of each even pair go side by side, a lane each.
+  } else if constexpr (std::same_as<Work, double>) {
+    // The rows of each even pair go side by side, a lane each: faster than a row at a time in both
+    // builds (docs/speed.md).
     forEach(fixed<2>, fixed<2>, [&](int half, int rows) {
       const auto pairs = cofactorPairsAbreast<products>(a, 2 * rows, 2 * half);
       forEach(fixed<2>, fixed<2>, [&](int d, int lane) {
