@@ -91,8 +91,8 @@ bool invertByCofactors(const Local<Work, N, N>& a, auto& inverse) {
   if constexpr (N == 3) {
     forEach(fixed<3>, fixed<3>, [&](int r, int c) { adjugate.store(r, c, cofactor(a, c, r)); });
   } else if constexpr (std::same_as<Work, double>) {
-    // The rows of each even pair go side by side, a lane each: faster than a row at a time in both
-    // builds (docs/speed.md).
+    // The rows of each even pair go side by side, a lane each: one inverse of order 4 goes faster
+    // so than a row at a time in both builds (docs/speed.md).
     forEach(fixed<2>, fixed<2>, [&](int half, int rows) {
       const auto pairs = cofactorPairsAbreast<products>(a, 2 * rows, 2 * half);
       forEach(fixed<2>, fixed<2>, [&](int d, int lane) {
