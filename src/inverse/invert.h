@@ -122,11 +122,12 @@ inline constexpr auto invertPacksFrom = [](const auto& src, const auto& dst, int
   });
 };
 
-/// Arrays of order 4 that go side by side are walked out of line, with every statement kept where
-/// it is written (`unsunk`): otherwise the compiler sinks the twelve cofactors that the determinant
-/// does not use past its test, so that they start only after it, while the pair products that they
-/// share stay live across it. Both types are also scheduled before registers are allocated
-/// (`scheduled`), except floats where the target unsinks them alone.
+/// Arrays of order 4 that go side by side, and one matrix of doubles of order 4, are walked out of
+/// line, with every statement kept where it is written (`unsunk`): otherwise the compiler sinks the
+/// twelve cofactors that the determinant does not use past its test, so that they start only after
+/// it, while the pair products that they share stay live across it. Both types are also scheduled
+/// before registers are allocated (`scheduled`), except floats where the target unsinks them alone.
+/// One matrix of floats is not walked so: it went no faster.
 template <class T>
 VokResult walkAtOrder4(auto walk, auto... operands) {
   if constexpr (target::unsinksFloatInversesOfOrder4 && std::same_as<T, float>) {
@@ -144,9 +145,15 @@ struct InClosedForm {
   template <class Src>
   static constexpr bool abreastAtAll = (Src::isArray && Src::hasContiguousRows);
 
+  /// Whether the walk runs as `walkAtOrder4`.
+  template <class Src>
+  static constexpr bool walkedAtOrder4 = decltype(Src::rows)::value == 4 &&
+                                         (abreastAtAll<Src> ||
+                                          (!Src::isArray && std::same_as<ElementOf<Src>, double>));
+
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto buffer, Unrolled auto dst) const {
-    if constexpr (decltype(Src::rows)::value == 4 && abreastAtAll<Src>) {
+    if constexpr (walkedAtOrder4<Src>) {
       return walkAtOrder4<ElementOf<Src>>([](auto... operands) { return walk(operands...); }, count,
                                           src, buffer, dst);
     } else {
