@@ -91,9 +91,10 @@ inline constexpr auto eliminateAbreast = [](Pivotable auto& a) {
 
 /// Factorises a pack of matrices from object `first` on, unless one is singular or needs the range
 /// of the x87 unit. `sseMatchesX87()` must hold. A NaN always reaches a pivot, so none is written.
-/// All descriptions share the machine code of the elimination.
-template <Unrolled Src>
-bool tryDecomposeAbreast(int first, Src src, Unrolled auto rowIndex, Unrolled auto dst) {
+/// Views of one matrix each make a pack of its copies, and only its first lane is stored. All
+/// descriptions share the machine code of the elimination.
+template <Unrolled Src, Unrolled Dst>
+bool tryDecomposeAbreast(int first, Src src, Unrolled auto rowIndex, Dst dst) {
   using T = ElementOf<Src>;
   constexpr auto n = decltype(src.rows){};
   PivotedPacks<T, n> a;
@@ -103,7 +104,7 @@ bool tryDecomposeAbreast(int first, Src src, Unrolled auto rowIndex, Unrolled au
   }
   if (!outOfLine(eliminateAbreast, a)) return false;
 
-  for (int lane = 0; lane < lanes<T>; ++lane) {
+  for (int lane = 0; lane < (Dst::isArray ? lanes<T> : 1); ++lane) {
     const auto factor = dst[first + lane];
     forEach(n, [&](int i) {
       const int row = int(a.loadLane(i, n, lane));

@@ -25,11 +25,25 @@ inline constexpr auto factoriseInPlace = [](Placed auto matrix, Placed auto rowI
 /// Stops at the first singular matrix, with nothing written for the later ones.
 template <Leftover Leaves, Unit Order6FirstStep>
 struct Decompose {
+  /// Whether a call of one matrix of Src goes as a pack of copies of itself, by the proof of the
+  /// packs, and alone only where that pack declines: for `double`, whose matrix alone is eliminated
+  /// on the x87 unit. One matrix of `float` alone measured faster than a pack of four copies.
+  template <class Src, class Count>
+  static constexpr bool copiesOneMatrix = [] {
+    if constexpr (Unrolled<Src> && FixedSize<Count>) return std::same_as<ElementOf<Src>, double>;
+    return false;
+  }();
+
   template <Placed Src>
   VokResult operator()(Size auto count, Src src, Placed auto rowIndex, Placed auto dst) const {
     const auto one = [&](int k) {
       return decompose(src[k], rowIndex[k], dst[k]) == src.rows ? vokOk : vokErrSingular;
     };
+    if constexpr (copiesOneMatrix<Src, decltype(count)>) {
+      // Object 0 of each operand is a view of one matrix, which gives that matrix at every place.
+      if (sseMatchesX87() && tryDecomposeAbreast(0, src[0], rowIndex[0], dst[0])) return vokOk;
+      return one(0);
+    }
     constexpr bool goesAbreast = Unrolled<Src> && Src::isArray;
     const auto tryPack = [&](int k) {
       if constexpr (goesAbreast) return tryDecomposeAbreast(k, src, rowIndex, dst);

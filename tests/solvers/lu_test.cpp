@@ -358,6 +358,35 @@ TEST(LUDecomp, ProductsAndReciprocalsKeepTheWideExponent) {
   });
 }
 
+TEST(LUDecomp, TwoNaNsInOneX87UpdateGiveTheX87NaN) {
+  // Row 0 is the first pivot and row 1 the second. Step 0 updates element (1, 2), a NaN, by a
+  // multiple of element (0, 2), another: the x87 unit keeps the one of the larger payload whatever
+  // their order and signs, and SSE would keep its first operand. Row 1 is finished, and written,
+  // before the NaN that reaches the last pivot makes the matrix singular; the forms by element
+  // pointers, which write nothing of a singular matrix, have no such row. One matrix of doubles,
+  // tried as a pack of copies of itself under the default controls, declines there.
+  const uint64_t largerBits = 0xFFF8000000000002;
+  forEachKernel("LUDecomp_ma?_64f(_L)?", [&](const std::string& name, Layout layout, bool) {
+    for (const int n : {3, 4}) {
+      for (const auto& [inUpdated, inPivotRow] : nanPairs) {
+        Call call(name, Sizes(n).with("count", 1), layout);
+        Dense a = Dense::identity(n, n);
+        a(0, 0) = 4, a(0, 2) = inPivotRow;
+        a(1, 0) = 1, a(1, 1) = 2, a(1, 2) = inUpdated;
+        a(2, 0) = 1, a(2, 1) = 1;
+        call.write("src", a);
+        for (const Controls controls : {Controls{}, {.x87Precision = 64}, {.flushToZero = true}}) {
+          call.scribble("dst", 7);
+          ASSERT_EQ(call.run(controls), vokErrSingular);
+          uint64_t bits;
+          std::memcpy(&bits, call.address("dst", 0, 1, 2), sizeof bits);
+          EXPECT_EQ(bits, largerBits) << "order " << n << ", " << controls;
+        }
+      }
+    }
+  });
+}
+
 TEST(LUBackSubst, OrderOfTermsAndFormOfTheDiagonal) {
   forEachKernel("LUBackSubst_.*", [](const std::string& name, Layout layout, bool) {
     const bool single = matches(name, ".*32f.*"), reciprocals = single || matches(name, ".*mva.*");
