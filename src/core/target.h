@@ -82,6 +82,10 @@ inline constexpr bool storesRowsInTurnAtOrder3 = is32Bit;
 /// puts the shared method.
 inline constexpr bool invertsFloatPacksOfOrder6InOneFunction = is32Bit;
 
+/// A call of one float matrix of order 6 inverts it as a pack of four copies of itself: short of
+/// registers, the method of one matrix alone spills more than the method of four side by side.
+inline constexpr bool invertsOneFloatMatrixOfOrder6AsCopies = is32Bit;
+
 /// Float arrays of order 4 that go side by side are walked `unsunk` and not `scheduled`: with
 /// eight registers the schedule gains nothing.
 inline constexpr bool unsinksFloatInversesOfOrder4 = is32Bit;

@@ -64,7 +64,8 @@ enum class MethodCode { shared, inlined };
 
 /// Inverts one matrix, or several side by side, into dst[first] and on. They are written one after
 /// another, so where destinations overlap the later element stays, or row by row in turn where
-/// they lie apart (`storeOrderOf`).
+/// they lie apart (`storeOrderOf`). Into a view of one matrix, a pack of copies of that matrix
+/// stores its first lane alone.
 template <ClosedForm Method, MethodCode code = MethodCode::shared, Unrolled Src, Unrolled Dst>
 bool invertInto(const Src& src, Dst dst, int first) {
   using Lane = LaneOf<ElementOf<Src>>;
@@ -90,11 +91,12 @@ bool invertInto(const Src& src, Dst dst, int first) {
   } else {
     if (!outOfLine(invertBy<Method>, a, inverse, methodRows)) return false;
   }
-  if constexpr (matrices > 1 && Method::template writes<n> == rowByRow<n>) {
+  constexpr int stored = Dst::isArray ? matrices : 1;
+  if constexpr (stored > 1 && Method::template writes<n> == rowByRow<n>) {
     // No matrix chooses its columns.
     abreast<Lane>(dst, first).template storeHeld<storeOrderOf<Dst>>(inverse);
   } else {
-    forEach(fixed<matrices>, [&](int lane) {
+    forEach(fixed<stored>, [&](int lane) {
       const auto one = dst[first + lane];
       forEach(fixed<n * n>, [&](auto k) {
         constexpr auto at = Method::template writes<n>[k];
@@ -151,6 +153,16 @@ struct InClosedForm {
                                          (abreastAtAll<Src> ||
                                           (!Src::isArray && std::same_as<ElementOf<Src>, double>));
 
+  /// Whether a call of one matrix goes as a pack of copies of itself, by the proof of the packs,
+  /// and alone only where that pack declines (`target::invertsOneFloatMatrixOfOrder6AsCopies`).
+  template <class Src, class Count>
+  static constexpr bool copiesOneMatrix = [] {
+    if constexpr (target::invertsOneFloatMatrixOfOrder6AsCopies && FixedSize<Count>) {
+      return decltype(Src::rows)::value == 6 && std::same_as<ElementOf<Src>, float>;
+    }
+    return false;
+  }();
+
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto buffer, Unrolled auto dst) const {
     if constexpr (walkedAtOrder4<Src>) {
@@ -184,6 +196,14 @@ struct InClosedForm {
     const auto one = [&](int k) {
       return invertInto<Method>(src[k], dst, k) ? vokOk : vokErrSingular;
     };
+    if constexpr (copiesOneMatrix<Src, decltype(count)>) {
+      // Object 0 of each operand is a view of one matrix, which gives that matrix at every place.
+      if ((!needsControls || sseMatchesX87()) &&
+          invertInto<Method>(abreast<T>(src[0], 0), dst[0], 0)) {
+        return vokOk;
+      }
+      return one(0);
+    }
     if constexpr (plan.groupsInOwnFunction) {
       const auto packsFrom = [&](int k) {
         return packs ? outOfLine(invertPacksFrom<Method>, src, dst, k, int(count)) : k;
