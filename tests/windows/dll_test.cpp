@@ -42,7 +42,7 @@ TEST(Dll, StandsAlone) {
     EXPECT_TRUE(!section.writable || isTheLoaders) << section.name;
   }
   for (int reason = 0; reason < 4; ++reason) EXPECT_EQ(dll.callEntry(reason), 1);
-  // A budget against instantiations gone wild: the 637 exports take about 5.6 MB, most of it the
+  // A budget against instantiations gone wild: the 637 exports take about 5.7 MB, most of it the
   // closed forms of orders 3 to 6 unrolled for each description, and for arrays of one object once
   // more.
   EXPECT_LT(dll.fileSize, 6u << 20);
