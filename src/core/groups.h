@@ -293,4 +293,17 @@ VokResult forEachGroup(int count, auto packed, auto store, auto one) {
   }
 }
 
+/// What a packed body asks of the thread's controls before it takes copies of one object.
+enum class CopiesNeed { nothing, matchingControls };
+
+/// A call of one object as a declining group of copies of itself: object 0 of each operand is a
+/// view of that one object, which gives it at every place of a pack. copies() runs the packed body
+/// on those views, stores one lane and tells whether it did; where it declines, or where the body
+/// needs matching controls and they do not match, the object goes alone as one(0).
+template <CopiesNeed Need>
+VokResult asCopiesOfOne(auto copies, auto one) {
+  if ((Need == CopiesNeed::nothing || sseMatchesX87()) && copies()) return vokOk;
+  return one(0);
+}
+
 }  // namespace vokm

@@ -197,12 +197,9 @@ struct InClosedForm {
       return invertInto<Method>(src[k], dst, k) ? vokOk : vokErrSingular;
     };
     if constexpr (copiesOneMatrix<Src, decltype(count)>) {
-      // Object 0 of each operand is a view of one matrix, which gives that matrix at every place.
-      if ((!needsControls || sseMatchesX87()) &&
-          invertInto<Method>(abreast<T>(src[0], 0), dst[0], 0)) {
-        return vokOk;
-      }
-      return one(0);
+      constexpr auto need = needsControls ? CopiesNeed::matchingControls : CopiesNeed::nothing;
+      return asCopiesOfOne<need>(
+          [&] { return invertInto<Method>(abreast<T>(src[0], 0), dst[0], 0); }, one);
     }
     if constexpr (plan.groupsInOwnFunction) {
       const auto packsFrom = [&](int k) {

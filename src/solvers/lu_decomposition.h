@@ -40,9 +40,8 @@ struct Decompose {
       return decompose(src[k], rowIndex[k], dst[k]) == src.rows ? vokOk : vokErrSingular;
     };
     if constexpr (copiesOneMatrix<Src, decltype(count)>) {
-      // Object 0 of each operand is a view of one matrix, which gives that matrix at every place.
-      if (sseMatchesX87() && tryDecomposeAbreast(0, src[0], rowIndex[0], dst[0])) return vokOk;
-      return one(0);
+      return asCopiesOfOne<CopiesNeed::matchingControls>(
+          [&] { return tryDecomposeAbreast(0, src[0], rowIndex[0], dst[0]); }, one);
     }
     constexpr bool goesAbreast = Unrolled<Src> && Src::isArray;
     const auto tryPack = [&](int k) {
