@@ -306,4 +306,11 @@ VokResult asCopiesOfOne(auto copies, auto one) {
   return one(0);
 }
 
+/// How many of a pack's lanes a store writes into Dst: every one into an array, and only the first
+/// into a view of one object, whose pack held copies of it (`asCopiesOfOne`).
+template <class Dst>
+constexpr int lanesStoredInto(int lanes) {
+  return Dst::isArray ? lanes : 1;
+}
+
 }  // namespace vokm

@@ -91,7 +91,7 @@ bool invertInto(const Src& src, Dst dst, int first) {
   } else {
     if (!outOfLine(invertBy<Method>, a, inverse, methodRows)) return false;
   }
-  constexpr int stored = Dst::isArray ? matrices : 1;
+  constexpr int stored = lanesStoredInto<Dst>(matrices);
   if constexpr (stored > 1 && Method::template writes<n> == rowByRow<n>) {
     // No matrix chooses its columns.
     abreast<Lane>(dst, first).template storeHeld<storeOrderOf<Dst>>(inverse);
@@ -156,12 +156,9 @@ struct InClosedForm {
   /// Whether a call of one matrix goes as a pack of copies of itself, by the proof of the packs,
   /// and alone only where that pack declines (`target::invertsOneFloatMatrixOfOrder6AsCopies`).
   template <class Src, class Count>
-  static constexpr bool copiesOneMatrix = [] {
-    if constexpr (target::invertsOneFloatMatrixOfOrder6AsCopies && FixedSize<Count>) {
-      return decltype(Src::rows)::value == 6 && std::same_as<ElementOf<Src>, float>;
-    }
-    return false;
-  }();
+  static constexpr bool copiesOneMatrix = (target::invertsOneFloatMatrixOfOrder6AsCopies &&
+                                           FixedSize<Count> && decltype(Src::rows)::value == 6 &&
+                                           std::same_as<ElementOf<Src>, float>);
 
   template <Unrolled Src>
   VokResult operator()(Size auto count, Src src, Placed auto buffer, Unrolled auto dst) const {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/groups.h"
 #include "core/orders.h"
 #include "core/packs.h"
 #include "solvers/lu_elimination.h"
@@ -104,7 +105,7 @@ bool tryDecomposeAbreast(int first, Src src, Unrolled auto rowIndex, Dst dst) {
   }
   if (!outOfLine(eliminateAbreast, a)) return false;
 
-  for (int lane = 0; lane < (Dst::isArray ? lanes<T> : 1); ++lane) {
+  for (int lane = 0; lane < lanesStoredInto<Dst>(lanes<T>); ++lane) {
     const auto factor = dst[first + lane];
     forEach(n, [&](int i) {
       const int row = int(a.loadLane(i, n, lane));

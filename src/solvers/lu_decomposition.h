@@ -29,10 +29,8 @@ struct Decompose {
   /// packs, and alone only where that pack declines: for `double`, whose matrix alone is eliminated
   /// on the x87 unit. One matrix of `float` alone measured faster than a pack of four copies.
   template <class Src, class Count>
-  static constexpr bool copiesOneMatrix = [] {
-    if constexpr (Unrolled<Src> && FixedSize<Count>) return std::same_as<ElementOf<Src>, double>;
-    return false;
-  }();
+  static constexpr bool copiesOneMatrix = (Unrolled<Src> && FixedSize<Count> &&
+                                           std::same_as<ElementOf<Src>, double>);
 
   template <Placed Src>
   VokResult operator()(Size auto count, Src src, Placed auto rowIndex, Placed auto dst) const {
